@@ -1,0 +1,39 @@
+# Build helpers shared by every folder.
+
+set(ZZ_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+set(ZZ_TESTDATA ${ZZ_ROOT}/../shared/testdata CACHE PATH "Conformance corpus (bmp, tga, jpeg, wav, xfile, module)")
+
+add_library(zz_options INTERFACE)
+target_include_directories(zz_options INTERFACE ${ZZ_ROOT})
+target_compile_options(zz_options INTERFACE -Wall -Wextra)
+if(ZZ_WERROR)
+  target_compile_options(zz_options INTERFACE -Werror)
+endif()
+if(ZZ_SANITIZE)
+  target_compile_options(zz_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(zz_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+function(zz_add_folder folder)
+  if(EXISTS ${ZZ_ROOT}/${folder}/CMakeLists.txt)
+    add_subdirectory(${ZZ_ROOT}/${folder} ${CMAKE_BINARY_DIR}/${folder})
+  endif()
+endfunction()
+
+# zz_library(NAME SOURCES ... [DEPS ...])
+function(zz_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC zz_options ${ARG_DEPS})
+endfunction()
+
+# zz_test(NAME SOURCES ... [DEPS ...] [LABELS ...]): one GoogleTest program, its cases run by CTest.
+function(zz_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE zz_options ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE ZZ_TESTDATA="${ZZ_TESTDATA}" ZZ_BUILD_DIR="${CMAKE_BINARY_DIR}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300)
+endfunction()
