@@ -1,0 +1,28 @@
+// Component ownership: insertion on construction, reverse-order destruction of the owned ones.
+#include "platform/app/component.h"
+
+#include <algorithm>
+
+namespace app {
+
+TComponent::TComponent(TComponent* owner) : owner_(owner) {
+  if (owner_) owner_->components_.push_back(this);
+}
+
+TComponent::~TComponent() {
+  // Owned components go first, the last created first, as each leaves the list itself.
+  while (!components_.empty()) {
+    TComponent* last = components_.back();
+    delete last;
+  }
+  if (owner_) owner_->RemoveComponent(this);
+}
+
+void TComponent::RemoveComponent(TComponent* component) {
+  auto it = std::find(components_.begin(), components_.end(), component);
+  if (it == components_.end()) return;
+  components_.erase(it);
+  component->owner_ = nullptr;
+}
+
+}  // namespace app
