@@ -14,7 +14,14 @@ if(ZZ_SANITIZE)
   target_link_options(zz_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# Developers may leave out folders that are mid-change in a shared tree: -DZZ_SKIP_FOLDERS="a;b".
+set(ZZ_SKIP_FOLDERS "" CACHE STRING "Folders to leave out of a development build")
+
 function(zz_add_folder folder)
+  if(folder IN_LIST ZZ_SKIP_FOLDERS)
+    message(STATUS "Leaving out ${folder}")
+    return()
+  endif()
   if(EXISTS ${ZZ_ROOT}/${folder}/CMakeLists.txt)
     add_subdirectory(${ZZ_ROOT}/${folder} ${CMAKE_BINARY_DIR}/${folder})
   endif()
