@@ -1,0 +1,182 @@
+// Texture stage combining (colour and alpha operations on their arguments), the specular sum,
+// the alpha test and vertex fog of a span. Colours are packed 0xAARRGGBB bytes throughout.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/d3d/span_stages.h"
+
+namespace d3d {
+namespace {
+
+std::uint32_t Channel(std::uint32_t c, int shift) { return (c >> shift) & 0xFF; }
+
+// One channel of an operation; arguments and result are bytes.
+template <StageOp kOp>
+std::uint32_t Operate(std::uint32_t a1, std::uint32_t a2, std::uint32_t diffuseA, std::uint32_t textureA,
+                      std::uint32_t currentA) {
+  if constexpr (kOp == StageOp::kSelectArg1) return a1;
+  if constexpr (kOp == StageOp::kSelectArg2) return a2;
+  if constexpr (kOp == StageOp::kModulate) return MulChannel(a1, a2);
+  if constexpr (kOp == StageOp::kModulate2x) return std::min<std::uint32_t>(255, 2 * MulChannel(a1, a2));
+  if constexpr (kOp == StageOp::kModulate4x) return std::min<std::uint32_t>(255, 4 * MulChannel(a1, a2));
+  if constexpr (kOp == StageOp::kAdd) return std::min<std::uint32_t>(255, a1 + a2);
+  if constexpr (kOp == StageOp::kAddSigned)
+    return static_cast<std::uint32_t>(std::clamp(static_cast<int>(a1 + a2) - 128, 0, 255));
+  if constexpr (kOp == StageOp::kSubtract) return a1 > a2 ? a1 - a2 : 0;
+  if constexpr (kOp == StageOp::kBlendDiffuseAlpha) return MulChannel(a1, diffuseA) + MulChannel(a2, 255 - diffuseA);
+  if constexpr (kOp == StageOp::kBlendTextureAlpha) return MulChannel(a1, textureA) + MulChannel(a2, 255 - textureA);
+  if constexpr (kOp == StageOp::kBlendCurrentAlpha) return MulChannel(a1, currentA) + MulChannel(a2, 255 - currentA);
+  return a1;
+}
+
+struct StageInputs {
+  const std::uint32_t* arg1;
+  const std::uint32_t* arg2;
+  std::uint32_t invert1, invert2;  // 0xFFFFFFFF for a complemented argument
+  const std::uint32_t* diffuse;
+  const std::uint32_t* texture;
+  const std::uint32_t* current;
+};
+
+// Colour channels (colour = true) or the alpha channel of every pixel.
+template <StageOp kOp, bool kColor>
+void OperateSpan(const StageInputs& in, int count, std::uint32_t* out) {
+  for (int i = 0; i < count; ++i) {
+    std::uint32_t a1 = in.arg1[i] ^ in.invert1, a2 = in.arg2[i] ^ in.invert2;
+    std::uint32_t da = Channel(in.diffuse[i], 24), ta = Channel(in.texture[i], 24), ca = Channel(in.current[i], 24);
+    if constexpr (kColor) {
+      std::uint32_t r = Operate<kOp>(Channel(a1, 16), Channel(a2, 16), da, ta, ca);
+      std::uint32_t g = Operate<kOp>(Channel(a1, 8), Channel(a2, 8), da, ta, ca);
+      std::uint32_t b = Operate<kOp>(Channel(a1, 0), Channel(a2, 0), da, ta, ca);
+      out[i] = r << 16 | g << 8 | b;  // the alpha pass follows
+    } else {
+      out[i] = (out[i] & 0x00FFFFFFu) | Operate<kOp>(Channel(a1, 24), Channel(a2, 24), da, ta, ca) << 24;
+    }
+  }
+}
+
+template <bool kColor>
+void OperateSpanFor(StageOp op, const StageInputs& in, int count, std::uint32_t* out) {
+  switch (op) {
+    case StageOp::kDisable:
+    case StageOp::kSelectArg1: return OperateSpan<StageOp::kSelectArg1, kColor>(in, count, out);
+    case StageOp::kSelectArg2: return OperateSpan<StageOp::kSelectArg2, kColor>(in, count, out);
+    case StageOp::kModulate: return OperateSpan<StageOp::kModulate, kColor>(in, count, out);
+    case StageOp::kModulate2x: return OperateSpan<StageOp::kModulate2x, kColor>(in, count, out);
+    case StageOp::kModulate4x: return OperateSpan<StageOp::kModulate4x, kColor>(in, count, out);
+    case StageOp::kAdd: return OperateSpan<StageOp::kAdd, kColor>(in, count, out);
+    case StageOp::kAddSigned: return OperateSpan<StageOp::kAddSigned, kColor>(in, count, out);
+    case StageOp::kSubtract: return OperateSpan<StageOp::kSubtract, kColor>(in, count, out);
+    case StageOp::kBlendDiffuseAlpha: return OperateSpan<StageOp::kBlendDiffuseAlpha, kColor>(in, count, out);
+    case StageOp::kBlendTextureAlpha: return OperateSpan<StageOp::kBlendTextureAlpha, kColor>(in, count, out);
+    case StageOp::kBlendCurrentAlpha: return OperateSpan<StageOp::kBlendCurrentAlpha, kColor>(in, count, out);
+  }
+}
+
+struct ArgumentArrays {
+  const std::uint32_t* diffuse;
+  const std::uint32_t* current;
+  const std::uint32_t* texture;
+  const std::uint32_t* factor;
+  const std::uint32_t* specular;
+};
+
+const std::uint32_t* ArgumentArray(StageArg arg, const ArgumentArrays& a) {
+  switch (arg) {
+    case StageArg::kDiffuse: return a.diffuse;
+    case StageArg::kCurrent: return a.current;
+    case StageArg::kTexture: return a.texture;
+    case StageArg::kTFactor: return a.factor;
+    case StageArg::kSpecular: return a.specular;
+  }
+  return a.current;
+}
+
+void CombineStage(const StageState& stage, const ArgumentArrays& args, int count, std::uint32_t* result) {
+  StageInputs color{ArgumentArray(stage.colorArg1, args), ArgumentArray(stage.colorArg2, args),
+                    stage.colorArg1Complement ? 0xFFFFFFFFu : 0u, stage.colorArg2Complement ? 0xFFFFFFFFu : 0u,
+                    args.diffuse, args.texture, args.current};
+  StageInputs alpha{ArgumentArray(stage.alphaArg1, args), ArgumentArray(stage.alphaArg2, args),
+                    stage.alphaArg1Complement ? 0xFFFFFFFFu : 0u, stage.alphaArg2Complement ? 0xFFFFFFFFu : 0u,
+                    args.diffuse, args.texture, args.current};
+  // With the alpha operation disabled, the current alpha passes through.
+  if (stage.alphaOp == StageOp::kDisable) alpha.arg1 = args.current, alpha.invert1 = 0;
+  OperateSpanFor<true>(stage.colorOp, color, count, result);
+  OperateSpanFor<false>(stage.alphaOp, alpha, count, result);
+}
+
+void Fill(std::uint32_t* out, std::uint32_t value, int count) { std::fill(out, out + count, value); }
+
+template <Compare kCompare>
+void AlphaCompareSpan(const std::uint32_t* color, std::uint32_t ref, int count, std::uint8_t* mask) {
+  for (int i = 0; i < count; ++i) {
+    std::uint32_t a = color[i] >> 24;
+    bool pass = true;
+    if constexpr (kCompare == Compare::kNever) pass = false;
+    if constexpr (kCompare == Compare::kLess) pass = a < ref;
+    if constexpr (kCompare == Compare::kEqual) pass = a == ref;
+    if constexpr (kCompare == Compare::kLessEqual) pass = a <= ref;
+    if constexpr (kCompare == Compare::kGreater) pass = a > ref;
+    if constexpr (kCompare == Compare::kNotEqual) pass = a != ref;
+    if constexpr (kCompare == Compare::kGreaterEqual) pass = a >= ref;
+    mask[i] &= static_cast<std::uint8_t>(pass);
+  }
+}
+
+void AddSpecular(const std::uint32_t* specular, int count, std::uint32_t* color) {
+  for (int i = 0; i < count; ++i) {
+    std::uint32_t c = color[i], s = specular[i];
+    std::uint32_t r = std::min<std::uint32_t>(255, Channel(c, 16) + Channel(s, 16));
+    std::uint32_t g = std::min<std::uint32_t>(255, Channel(c, 8) + Channel(s, 8));
+    std::uint32_t b = std::min<std::uint32_t>(255, Channel(c, 0) + Channel(s, 0));
+    color[i] = (c & 0xFF000000u) | r << 16 | g << 8 | b;
+  }
+}
+
+}  // namespace
+
+void CombineStagesSpan(const DrawContext& c, const SpanPosition& s, SpanBuffers& b) {
+  std::memcpy(b.color, b.diffuse, sizeof(std::uint32_t) * static_cast<std::size_t>(s.count));
+  for (int i = 0; i < c.activeStages; ++i) {
+    const StageState& stage = c.state.stages[i];
+    if (!stage.texture) Fill(b.texel[i], 0xFFFFFFFFu, s.count);
+    Fill(b.scratch, c.state.textureFactor, s.count);
+    ArgumentArrays args{b.diffuse, b.color, b.texel[i], b.scratch, b.specular};
+    // Results go to their own array: `current` and the texels are read until the stage is done.
+    CombineStage(stage, args, s.count, b.combined);
+    std::memcpy(b.color, b.combined, sizeof(std::uint32_t) * static_cast<std::size_t>(s.count));
+  }
+  if (c.state.specular) AddSpecular(b.specular, s.count, b.color);
+}
+
+void AlphaTestSpan(const DrawContext& c, const SpanPosition& s, SpanBuffers& b) {
+  if (!c.state.alphaTest) return;
+  std::uint32_t ref = c.state.alphaRef;
+  switch (c.state.alphaFunc) {
+    case Compare::kNever: return AlphaCompareSpan<Compare::kNever>(b.color, ref, s.count, b.mask);
+    case Compare::kLess: return AlphaCompareSpan<Compare::kLess>(b.color, ref, s.count, b.mask);
+    case Compare::kEqual: return AlphaCompareSpan<Compare::kEqual>(b.color, ref, s.count, b.mask);
+    case Compare::kLessEqual: return AlphaCompareSpan<Compare::kLessEqual>(b.color, ref, s.count, b.mask);
+    case Compare::kGreater: return AlphaCompareSpan<Compare::kGreater>(b.color, ref, s.count, b.mask);
+    case Compare::kNotEqual: return AlphaCompareSpan<Compare::kNotEqual>(b.color, ref, s.count, b.mask);
+    case Compare::kGreaterEqual: return AlphaCompareSpan<Compare::kGreaterEqual>(b.color, ref, s.count, b.mask);
+    case Compare::kAlways: return;
+  }
+}
+
+void FogSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b) {
+  if (!c.state.fog) return;
+  const AttributePlane& fog = t.planes[kAttrFog];
+  float start = fog.At(s.relX, s.relY);
+  std::uint32_t fogRb = c.state.fogColor & 0x00FF00FFu, fogG = c.state.fogColor & 0x0000FF00u;
+  for (int i = 0; i < s.count; ++i) {
+    float f = std::clamp(start + fog.dx * static_cast<float>(i), 0.0f, 1.0f);
+    auto w = static_cast<std::uint32_t>(f * 256.0f);  // weight of the pixel's own colour
+    std::uint32_t col = b.color[i];
+    std::uint32_t rb = ((col & 0x00FF00FFu) * w + fogRb * (256 - w)) >> 8;
+    std::uint32_t g = ((col & 0x0000FF00u) * w + fogG * (256 - w)) >> 8;
+    b.color[i] = (col & 0xFF000000u) | (rb & 0x00FF00FFu) | (g & 0x0000FF00u);
+  }
+}
+
+}  // namespace d3d

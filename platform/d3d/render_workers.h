@@ -1,0 +1,41 @@
+// A small pool of persistent threads that run one job on every thread at once and wait for all
+// of them: the device's way of splitting a draw across cores without creating threads per frame.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace d3d {
+
+class RenderWorkers {
+ public:
+  using Job = void (*)(void* context, int thread, int threadCount);
+
+  // threadCount includes the calling thread; 1 runs everything on the caller.
+  explicit RenderWorkers(int threadCount);
+  ~RenderWorkers();
+  RenderWorkers(const RenderWorkers&) = delete;
+  RenderWorkers& operator=(const RenderWorkers&) = delete;
+
+  int ThreadCount() const { return static_cast<int>(workers_.size()) + 1; }
+  // Runs job(context, t, n) for every t in 0..n-1, t = 0 on the calling thread; returns when all are done.
+  void Run(Job job, void* context);
+
+ private:
+  void WorkerLoop(int thread);
+
+  std::vector<std::thread> workers_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  Job job_ = nullptr;
+  void* context_ = nullptr;
+  std::uint64_t generation_ = 0;
+  int pending_ = 0;
+  bool stopping_ = false;
+};
+
+}  // namespace d3d

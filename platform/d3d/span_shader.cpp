@@ -1,0 +1,102 @@
+// The pixel pipeline of one span, stage after stage, and the per-draw preparation of its state.
+#include <algorithm>
+
+#include "platform/d3d/span_stages.h"
+#include "platform/d3d/triangle_setup.h"
+
+namespace d3d {
+namespace {
+
+bool IsPlainTexture(StageArg arg, bool complement) { return arg == StageArg::kTexture && !complement; }
+
+// A stage without a texture reads white; modulating by white selects the other argument, which
+// spares the demo's untextured second stage a pass over every span.
+void SimplifyUntextured(StageState& stage) {
+  if (stage.texture) return;
+  if (stage.colorOp == StageOp::kModulate) {
+    if (IsPlainTexture(stage.colorArg1, stage.colorArg1Complement)) stage.colorOp = StageOp::kSelectArg2;
+    else if (IsPlainTexture(stage.colorArg2, stage.colorArg2Complement)) stage.colorOp = StageOp::kSelectArg1;
+  }
+  if (stage.alphaOp == StageOp::kModulate) {
+    if (IsPlainTexture(stage.alphaArg1, stage.alphaArg1Complement)) stage.alphaOp = StageOp::kSelectArg2;
+    else if (IsPlainTexture(stage.alphaArg2, stage.alphaArg2Complement)) stage.alphaOp = StageOp::kSelectArg1;
+  }
+}
+
+bool SelectsCurrent(StageOp op, StageArg arg1, StageArg arg2, bool c1, bool c2) {
+  return (op == StageOp::kSelectArg1 && arg1 == StageArg::kCurrent && !c1) ||
+         (op == StageOp::kSelectArg2 && arg2 == StageArg::kCurrent && !c2);
+}
+
+// A later stage that passes the current colour and alpha through changes nothing.
+bool IsPassThrough(const StageState& s, int index) {
+  if (index == 0) return false;
+  bool color = SelectsCurrent(s.colorOp, s.colorArg1, s.colorArg2, s.colorArg1Complement, s.colorArg2Complement);
+  bool alpha = s.alphaOp == StageOp::kDisable ||
+               SelectsCurrent(s.alphaOp, s.alphaArg1, s.alphaArg2, s.alphaArg1Complement, s.alphaArg2Complement);
+  return color && alpha;
+}
+
+}  // namespace
+
+void PrepareDrawContext(DrawContext& context) {
+  PixelState& state = context.state;
+  if (!context.depth.bits) state.depthTest = state.depthWrite = false;
+  context.needsDepthValues = state.depthTest || state.depthWrite;
+  context.activeStages = 0;
+  for (int i = 0; i < static_cast<int>(state.stages.size()); ++i) {
+    StageState& stage = state.stages[i];
+    if (stage.colorOp == StageOp::kDisable) break;
+    SimplifyUntextured(stage);
+    context.activeStages = i + 1;
+  }
+  while (context.activeStages > 1 && IsPassThrough(state.stages[context.activeStages - 1], context.activeStages - 1))
+    --context.activeStages;
+  if (!state.colorKey) return;
+  // The colour key only acts through a keyed texture.
+  bool anyKey = false;
+  for (int i = 0; i < context.activeStages; ++i)
+    anyKey |= state.stages[i].texture && state.stages[i].texture->hasColorKey;
+  state.colorKey = anyKey;
+}
+
+void InterpolateColorsSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b) {
+  const AttributePlane* p = t.planes;
+  float r = p[kAttrDiffuseR].At(s.relX, s.relY), g = p[kAttrDiffuseG].At(s.relX, s.relY);
+  float bl = p[kAttrDiffuseB].At(s.relX, s.relY), a = p[kAttrDiffuseA].At(s.relX, s.relY);
+  for (int i = 0; i < s.count; ++i) {
+    float k = static_cast<float>(i);
+    b.diffuse[i] = PackColor({r + p[kAttrDiffuseR].dx * k, g + p[kAttrDiffuseG].dx * k,
+                              bl + p[kAttrDiffuseB].dx * k, a + p[kAttrDiffuseA].dx * k});
+  }
+  if (!c.state.specular) return;
+  float sr = p[kAttrSpecularR].At(s.relX, s.relY), sg = p[kAttrSpecularG].At(s.relX, s.relY);
+  float sb = p[kAttrSpecularB].At(s.relX, s.relY);
+  for (int i = 0; i < s.count; ++i) {
+    float k = static_cast<float>(i);
+    b.specular[i] = PackColor({sr + p[kAttrSpecularR].dx * k, sg + p[kAttrSpecularG].dx * k,
+                               sb + p[kAttrSpecularB].dx * k, 0});
+  }
+}
+
+void ShadeSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b) {
+  if (!DepthTestSpan(c, t, s, b)) return;
+  InterpolateColorsSpan(c, t, s, b);
+  bool keyedSampled = false;
+  for (int i = 0; i < c.activeStages; ++i) {
+    const StageState& stage = c.state.stages[i];
+    if (!stage.texture) continue;
+    bool wantKeys = c.state.colorKey && stage.texture->hasColorKey && !keyedSampled;
+    SampleTextureSpan(stage, wantKeys, t, s, b.texel[i], b.keyed);
+    keyedSampled |= wantKeys;
+  }
+  CombineStagesSpan(c, s, b);
+  if (keyedSampled)
+    for (int i = 0; i < s.count; ++i) b.mask[i] &= static_cast<std::uint8_t>(b.keyed[i] ^ 1);
+  AlphaTestSpan(c, s, b);
+  FogSpan(c, t, s, b);
+  WriteColorSpan(c, s, b);
+  if (c.state.depthWrite) DepthWriteSpan(c, s, b);
+}
+
+}  // namespace d3d

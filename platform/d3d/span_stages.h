@@ -1,0 +1,68 @@
+// The pixel stages of the rasterizer. A span is a run of at most kSpanMax pixels of one row of
+// one triangle; every stage is a loop over the span's arrays, chosen once per span from the draw's
+// prepared state, so no pixel loop branches on a render state. The stages run in the device's
+// order: depth test, texture sampling, stage combining, specular, alpha test and colour key, fog,
+// blending and writing, depth write.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/d3d/pipeline_types.h"
+#include "platform/d3d/raster_state.h"
+
+namespace d3d {
+
+constexpr int kSpanMax = 64;
+
+// Everything one draw needs per pixel, prepared once per draw call.
+struct DrawContext {
+  ColorTarget color;
+  DepthTarget depth;
+  PixelState state;
+  int activeStages = 0;        // stages whose colour operation is not disabled
+  bool needsDepthValues = false;
+};
+
+// The working arrays of one span (on the stack of the thread that draws it).
+struct SpanBuffers {
+  alignas(32) std::uint32_t depth[kSpanMax];
+  alignas(32) std::uint8_t mask[kSpanMax];
+  alignas(32) std::uint32_t diffuse[kSpanMax];
+  alignas(32) std::uint32_t specular[kSpanMax];
+  alignas(32) std::uint32_t texel[2][kSpanMax];
+  alignas(32) std::uint8_t keyed[kSpanMax];
+  alignas(32) std::uint32_t color[kSpanMax];
+  alignas(32) std::uint32_t scratch[kSpanMax];
+  alignas(32) std::uint32_t combined[kSpanMax];
+};
+
+// Where a span lies: pixel row y, pixels x .. x + count - 1, and its offset from the triangle's origin.
+struct SpanPosition {
+  int x = 0, y = 0, count = 0;
+  float relX = 0, relY = 0;
+};
+
+// Prepares the derived fields of `context` (simplified stages, depth needs).
+void PrepareDrawContext(DrawContext& context);
+
+// Shades and writes one span. The scalar reference of the whole pixel pipeline.
+void ShadeSpan(const DrawContext& context, const TriangleSetup& triangle, const SpanPosition& span, SpanBuffers& b);
+
+// Stage entry points (each a loop over the span).
+bool DepthTestSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b);
+void DepthWriteSpan(const DrawContext& c, const SpanPosition& s, const SpanBuffers& b);
+void InterpolateColorsSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b);
+void SampleTextureSpan(const StageState& stage, bool wantKeys, const TriangleSetup& t, const SpanPosition& s,
+                       std::uint32_t* out, std::uint8_t* keyed);
+void CombineStagesSpan(const DrawContext& c, const SpanPosition& s, SpanBuffers& b);
+void AlphaTestSpan(const DrawContext& c, const SpanPosition& s, SpanBuffers& b);
+void FogSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b);
+void WriteColorSpan(const DrawContext& c, const SpanPosition& s, SpanBuffers& b);
+
+// Channel helpers shared by the stages: a * b / 255 rounded, on bytes.
+inline std::uint32_t MulChannel(std::uint32_t a, std::uint32_t b) {
+  std::uint32_t p = a * b + 128;
+  return (p + (p >> 8)) >> 8;
+}
+
+}  // namespace d3d

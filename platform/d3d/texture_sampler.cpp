@@ -1,0 +1,160 @@
+// Texture sampling of a span: perspective-correct coordinates, level of detail from the exact
+// screen derivatives, point and bilinear filters, point and linear mip filters, wrap, mirror and
+// clamp addressing. Bilinear blends use two channels per 32-bit operation (0x00FF00FF lanes).
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "platform/d3d/span_stages.h"
+
+namespace d3d {
+namespace {
+
+// Keeps coordinates where an int holds them (and turns NaN into a number).
+float SafeCoordinate(float v) {
+  constexpr float kLimit = 1.0e7f;
+  if (!(v > -kLimit)) return -kLimit;
+  return v < kLimit ? v : kLimit;
+}
+
+int FloorToInt(float v) { return static_cast<int>(std::floor(SafeCoordinate(v))); }
+
+template <Address kAddress>
+int AddressTexel(int i, int size) {
+  if constexpr (kAddress == Address::kClamp) return std::clamp(i, 0, size - 1);
+  if constexpr (kAddress == Address::kMirror) {
+    int period = 2 * size;
+    int m = ((i % period) + period) % period;
+    return m < size ? m : period - 1 - m;
+  }
+  if ((size & (size - 1)) == 0) return i & (size - 1);
+  return ((i % size) + size) % size;
+}
+
+std::uint32_t Lerp32(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+  std::uint32_t rb = ((a & 0x00FF00FFu) * (256 - w) + (b & 0x00FF00FFu) * w) >> 8;
+  std::uint32_t ag = ((a >> 8) & 0x00FF00FFu) * (256 - w) + ((b >> 8) & 0x00FF00FFu) * w;
+  return (rb & 0x00FF00FFu) | (ag & 0xFF00FF00u);
+}
+
+struct Texel {
+  std::uint32_t color;
+  std::uint8_t keyed;
+};
+
+template <Address kU, Address kV>
+Texel PointSample(const TextureLevel& level, float u, float v) {
+  int x = AddressTexel<kU>(FloorToInt(u * static_cast<float>(level.width)), level.width);
+  int y = AddressTexel<kV>(FloorToInt(v * static_cast<float>(level.height)), level.height);
+  std::size_t index = static_cast<std::size_t>(y) * level.width + x;
+  return {level.texels[index], level.keyed.empty() ? std::uint8_t{0} : level.keyed[index]};
+}
+
+template <Address kU, Address kV>
+Texel BilinearSample(const TextureLevel& level, float u, float v) {
+  float fu = SafeCoordinate(u * static_cast<float>(level.width) - 0.5f);
+  float fv = SafeCoordinate(v * static_cast<float>(level.height) - 0.5f);
+  int iu = FloorToInt(fu), iv = FloorToInt(fv);
+  auto wu = static_cast<std::uint32_t>((fu - static_cast<float>(iu)) * 256.0f);
+  auto wv = static_cast<std::uint32_t>((fv - static_cast<float>(iv)) * 256.0f);
+  int x0 = AddressTexel<kU>(iu, level.width), x1 = AddressTexel<kU>(iu + 1, level.width);
+  const std::uint32_t* row0 = level.texels.data() + static_cast<std::size_t>(AddressTexel<kV>(iv, level.height)) * level.width;
+  const std::uint32_t* row1 = level.texels.data() + static_cast<std::size_t>(AddressTexel<kV>(iv + 1, level.height)) * level.width;
+  std::uint32_t top = Lerp32(row0[x0], row0[x1], wu), bottom = Lerp32(row1[x0], row1[x1], wu);
+  std::uint8_t keyed = 0;
+  if (!level.keyed.empty()) keyed = PointSample<kU, kV>(level, u, v).keyed;  // the nearest texel decides
+  return {Lerp32(top, bottom, wv), keyed};
+}
+
+// log2 of a positive float, accurate to a few hundredths: plenty for choosing mip levels.
+float FastLog2(float v) {
+  auto bits = std::bit_cast<std::uint32_t>(v);
+  float exponent = static_cast<float>(static_cast<int>((bits >> 23) & 0xFF) - 127);
+  float mantissa = std::bit_cast<float>((bits & 0x007FFFFFu) | 0x3F800000u);  // 1 .. 2
+  return exponent + (mantissa - 1.0f) * (1.3465557f - 0.3465557f * (mantissa - 1.0f));
+}
+
+template <Address kU, Address kV>
+Texel FilteredSample(const TextureLevel& level, Filter filter, float u, float v) {
+  return filter == Filter::kLinear ? BilinearSample<kU, kV>(level, u, v) : PointSample<kU, kV>(level, u, v);
+}
+
+struct Footprint {
+  float u, v, lod;
+};
+
+template <Address kU, Address kV>
+Texel SampleAt(const StageState& stage, const Footprint& f) {
+  const auto& levels = stage.texture->levels;
+  if (f.lod <= 0) return FilteredSample<kU, kV>(levels[0], stage.magFilter, f.u, f.v);
+  int last = static_cast<int>(levels.size()) - 1;
+  if (stage.mipMode == MipMode::kNone || last == 0) return FilteredSample<kU, kV>(levels[0], stage.minFilter, f.u, f.v);
+  if (stage.mipMode == MipMode::kPoint) {
+    int level = std::min(last, static_cast<int>(f.lod + 0.5f));
+    return FilteredSample<kU, kV>(levels[level], stage.minFilter, f.u, f.v);
+  }
+  int base = std::min(last, static_cast<int>(f.lod));
+  int next = std::min(last, base + 1);
+  Texel a = FilteredSample<kU, kV>(levels[base], stage.minFilter, f.u, f.v);
+  Texel b = FilteredSample<kU, kV>(levels[next], stage.minFilter, f.u, f.v);
+  auto w = static_cast<std::uint32_t>(std::min(f.lod - static_cast<float>(base), 1.0f) * 256.0f);
+  return {Lerp32(a.color, b.color, w), w < 128 ? a.keyed : b.keyed};
+}
+
+// Perspective-correct coordinates and the level of detail of every pixel of the span.
+void Footprints(const StageState& stage, const TriangleSetup& t, const SpanPosition& s, Footprint* out) {
+  const AttributePlane& pu = t.planes[kAttrUOverW];
+  const AttributePlane& pv = t.planes[kAttrVOverW];
+  const AttributePlane& pw = t.planes[kAttrRhw];
+  const TextureLevel& top = stage.texture->levels[0];
+  float width = static_cast<float>(top.width), height = static_cast<float>(top.height);
+  float uw = pu.At(s.relX, s.relY), vw = pv.At(s.relX, s.relY), rhw = pw.At(s.relX, s.relY);
+  for (int i = 0; i < s.count; ++i) {
+    float k = static_cast<float>(i);
+    float w = 1.0f / (rhw + pw.dx * k);
+    float u = (uw + pu.dx * k) * w, v = (vw + pv.dx * k) * w;
+    // d(U/W)/dx = (dU - u dW) * w for U = u / w-plane, exact per pixel.
+    float dudx = (pu.dx - u * pw.dx) * w * width, dvdx = (pv.dx - v * pw.dx) * w * height;
+    float dudy = (pu.dy - u * pw.dy) * w * width, dvdy = (pv.dy - v * pw.dy) * w * height;
+    float rho2 = std::max(dudx * dudx + dvdx * dvdx, dudy * dudy + dvdy * dvdy);
+    float lod = rho2 > 0 ? 0.5f * FastLog2(rho2) : 0.0f;
+    out[i] = {u, v, std::isfinite(lod) ? lod : 0.0f};
+  }
+}
+
+template <Address kU, Address kV>
+void SampleSpanWith(const StageState& stage, bool wantKeys, const Footprint* f, int count, std::uint32_t* out,
+                    std::uint8_t* keyed) {
+  for (int i = 0; i < count; ++i) {
+    Texel texel = SampleAt<kU, kV>(stage, f[i]);
+    out[i] = texel.color;
+    if (wantKeys) keyed[i] = texel.keyed;
+  }
+}
+
+template <Address kU>
+void SampleSpanU(const StageState& stage, bool wantKeys, const Footprint* f, int count, std::uint32_t* out,
+                 std::uint8_t* keyed) {
+  switch (stage.addressV) {
+    case Address::kClamp: return SampleSpanWith<kU, Address::kClamp>(stage, wantKeys, f, count, out, keyed);
+    case Address::kMirror: return SampleSpanWith<kU, Address::kMirror>(stage, wantKeys, f, count, out, keyed);
+    case Address::kWrap: break;
+  }
+  SampleSpanWith<kU, Address::kWrap>(stage, wantKeys, f, count, out, keyed);
+}
+
+}  // namespace
+
+void SampleTextureSpan(const StageState& stage, bool wantKeys, const TriangleSetup& t, const SpanPosition& s,
+                       std::uint32_t* out, std::uint8_t* keyed) {
+  Footprint footprints[kSpanMax];
+  Footprints(stage, t, s, footprints);
+  switch (stage.addressU) {
+    case Address::kClamp: return SampleSpanU<Address::kClamp>(stage, wantKeys, footprints, s.count, out, keyed);
+    case Address::kMirror: return SampleSpanU<Address::kMirror>(stage, wantKeys, footprints, s.count, out, keyed);
+    case Address::kWrap: break;
+  }
+  SampleSpanU<Address::kWrap>(stage, wantKeys, footprints, s.count, out, keyed);
+}
+
+}  // namespace d3d
