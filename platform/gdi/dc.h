@@ -8,6 +8,7 @@
 
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/pixel_buffer.h"
+#include "platform/win/geometry.h"
 
 namespace gdi {
 
@@ -30,12 +31,17 @@ using HDC = DeviceContext*;
 class DeviceContext {
  public:
   // A context drawing into memory owned by someone else (a locked surface).
-  explicit DeviceContext(const PixelBuffer& target) : target_(target) {}
+  explicit DeviceContext(const PixelBuffer& target) { Reset(target); }
   // A memory context with nothing selected yet (CreateCompatibleDC).
   DeviceContext() = default;
+  // Holds a pointer into itself (the palette of a selected bitmap): neither copied nor moved.
+  DeviceContext(const DeviceContext&) = delete;
+  DeviceContext& operator=(const DeviceContext&) = delete;
 
-  // The pixels drawn on: the surface's, or the selected bitmap's.
-  bool HasTarget() const { return bitmap_ != nullptr || target_.bits != nullptr; }
+  // Points the context at other pixels and restores the default drawing state.
+  void Reset(const PixelBuffer& target);
+
+  // The pixels drawn on: the surface's, or the selected bitmap's (bits null: nothing to draw on).
   const PixelBuffer& Target() const { return target_; }
   Bitmap* SelectedBitmap() const { return bitmap_; }
   // Selects a bitmap into a memory context; returns the one selected before.
@@ -48,12 +54,18 @@ class DeviceContext {
   int BackMode() const { return backMode_; }
   int SetBkMode(int mode);
 
+  // Made by CreateCompatibleDC, so DeleteDC may free it (surface contexts belong to their surface).
+  bool OwnedByCaller() const { return ownedByCaller_; }
+  void MarkOwnedByCaller() { ownedByCaller_ = true; }
+
  private:
   PixelBuffer target_;
   Bitmap* bitmap_ = nullptr;
+  std::uint32_t bitmapPalette_[256] = {};
   COLORREF textColor_ = RGB(0, 0, 0);
   COLORREF backColor_ = RGB(255, 255, 255);
   int backMode_ = OPAQUE;
+  bool ownedByCaller_ = false;
 };
 
 // The GDI calls the family makes, with Windows' argument order and meaning.
@@ -71,5 +83,12 @@ COLORREF SetBkColor(HDC dc, COLORREF color);
 int SetBkMode(HDC dc, int mode);
 // Draws text with the "Terminal" raster font (code page 437, cells of 8 x 12).
 bool TextOut(HDC dc, int x, int y, std::string_view text);
+// Fills a rectangle (right and bottom exclusive) with a colour; clipped to the target.
+bool FillRect(HDC dc, const win::RECT& rect, COLORREF color);
+
+// 0x00BBGGRR to 0xAARRGGBB with full alpha.
+constexpr std::uint32_t ColorRefToArgb(COLORREF c) {
+  return 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
 
 }  // namespace gdi

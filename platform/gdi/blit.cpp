@@ -1,0 +1,157 @@
+// The copy and fill engine. Row kernels are chosen once per call (raw copy, keyed copy per pixel
+// width, palette lookup, general conversion), so the inner loops test no format per pixel.
+#include "platform/gdi/blit.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace gdi {
+namespace {
+
+// Where the source pixels of one target row come from: the source row and a 16.16 fixed-point
+// x position and step (step 1.0 when not stretching).
+struct RowMapping {
+  const std::uint8_t* sourceRow;
+  std::int64_t x;
+  std::int64_t step;
+};
+
+struct CopyPlan {
+  const PixelBuffer& target;
+  const PixelBuffer& source;
+  int targetBytes;
+  int sourceBytes;
+  bool keyed;
+  std::uint32_t keyMask;
+  std::uint32_t key;
+};
+
+template <int Bytes>
+void CopyRowSameFormat(const CopyPlan& plan, std::uint8_t* out, RowMapping map, int count) {
+  for (int i = 0; i < count; ++i, out += Bytes, map.x += map.step) {
+    const std::uint8_t* in = map.sourceRow + (map.x >> 16) * Bytes;
+    if (plan.keyed) {
+      if ((PixelCodec::Load(in, Bytes) & plan.keyMask) == plan.key) continue;
+    }
+    std::memcpy(out, in, Bytes);
+  }
+}
+
+void CopyRowSame(const CopyPlan& plan, std::uint8_t* out, RowMapping map, int count) {
+  switch (plan.sourceBytes) {
+    case 1: return CopyRowSameFormat<1>(plan, out, map, count);
+    case 2: return CopyRowSameFormat<2>(plan, out, map, count);
+    case 3: return CopyRowSameFormat<3>(plan, out, map, count);
+    default: return CopyRowSameFormat<4>(plan, out, map, count);
+  }
+}
+
+// Palettized source: every index is converted once, through a table of 256 target pixels.
+void CopyRowIndexed(const CopyPlan& plan, const std::array<std::uint32_t, 256>& table, std::uint8_t* out,
+                    RowMapping map, int count) {
+  for (int i = 0; i < count; ++i, out += plan.targetBytes, map.x += map.step) {
+    const std::uint32_t index = map.sourceRow[map.x >> 16];
+    if (plan.keyed && (index & plan.keyMask) == plan.key) continue;
+    PixelCodec::Store(out, plan.targetBytes, table[index]);
+  }
+}
+
+struct ConvertCache {
+  std::uint32_t argb = 0;
+  std::uint32_t raw = 0;
+  bool valid = false;
+};
+
+void CopyRowConverted(const CopyPlan& plan, const PixelCodec& to, const PixelCodec& from, ConvertCache& cache,
+                      std::uint8_t* out, RowMapping map, int count) {
+  for (int i = 0; i < count; ++i, out += plan.targetBytes, map.x += map.step) {
+    const std::uint32_t raw = PixelCodec::Load(map.sourceRow + (map.x >> 16) * plan.sourceBytes, plan.sourceBytes);
+    if (plan.keyed && (raw & plan.keyMask) == plan.key) continue;
+    const std::uint32_t argb = from.Decode(raw);
+    // Runs of one colour are common and a palettized target searches its palette per colour.
+    if (!cache.valid || cache.argb != argb) cache = {argb, to.Encode(argb), true};
+    PixelCodec::Store(out, plan.targetBytes, cache.raw);
+  }
+}
+
+bool SameLayout(const PixelCodec& a, const PixelCodec& b, const CopyOptions& options) {
+  if (!(a.Format() == b.Format())) return false;
+  return !a.Format().palettized || !options.remapPalette;
+}
+
+}  // namespace
+
+win::RECT Intersect(const win::RECT& a, const win::RECT& b) {
+  win::RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+              std::min(a.bottom, b.bottom)};
+  if (IsEmpty(r)) return {};
+  return r;
+}
+
+bool IsEmpty(const win::RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+win::RECT Bounds(const PixelBuffer& buffer) { return {0, 0, buffer.width, buffer.height}; }
+
+win::RECT CopyPixels(const PixelBuffer& target, const PixelCodec& targetCodec, const win::RECT& to,
+                     const win::RECT& clip, PixelSource source, const win::RECT& from,
+                     const CopyOptions& options) {
+  const win::RECT visible = Intersect(to, clip);
+  if (IsEmpty(visible) || IsEmpty(from) || IsEmpty(to)) return {};
+  const PixelCodec& sourceCodec = source.codec;
+  const CopyPlan plan{target,
+                      source.buffer,
+                      targetCodec.BytesPerPixel(),
+                      sourceCodec.BytesPerPixel(),
+                      options.sourceKey,
+                      sourceCodec.ColorBits(),
+                      options.keyValue & sourceCodec.ColorBits()};
+  const bool same = SameLayout(targetCodec, sourceCodec, options);
+  const bool indexed = !same && sourceCodec.Format().palettized;
+  std::array<std::uint32_t, 256> table{};
+  if (indexed) {
+    for (std::uint32_t i = 0; i < 256; ++i) table[i] = targetCodec.Encode(sourceCodec.Decode(i));
+  }
+  ConvertCache cache;
+  const std::int64_t stepX = (std::int64_t{from.Width()} << 16) / to.Width();
+  const int count = visible.Width();
+  const bool rawRows = same && !options.sourceKey && from.Width() == to.Width();
+  // A copy within one buffer downwards walks the rows bottom-up so no row is read after it was written.
+  const bool upwards = source.buffer.bits == target.bits && to.top > from.top;
+  for (int i = 0; i < visible.Height(); ++i) {
+    const int y = upwards ? visible.bottom - 1 - i : visible.top + i;
+    const std::int64_t sy = from.top + (std::int64_t{y - to.top} * from.Height()) / to.Height();
+    const std::uint8_t* sourceRow = source.buffer.bits + sy * source.buffer.pitch;
+    std::uint8_t* out = target.bits + std::int64_t{y} * target.pitch + std::int64_t{visible.left} * plan.targetBytes;
+    const std::int64_t firstX = from.left + (std::int64_t{visible.left - to.left} * from.Width()) / to.Width();
+    if (rawRows) {
+      std::memmove(out, sourceRow + firstX * plan.sourceBytes, static_cast<std::size_t>(count) * plan.sourceBytes);
+      continue;
+    }
+    const RowMapping map{sourceRow, firstX << 16, stepX};
+    if (same) {
+      CopyRowSame(plan, out, map, count);
+    } else if (indexed) {
+      CopyRowIndexed(plan, table, out, map, count);
+    } else {
+      CopyRowConverted(plan, targetCodec, sourceCodec, cache, out, map, count);
+    }
+  }
+  return visible;
+}
+
+void FillPixels(const PixelBuffer& target, const win::RECT& rect, std::uint32_t raw) {
+  const win::RECT r = Intersect(rect, Bounds(target));
+  if (IsEmpty(r)) return;
+  const int bytes = std::clamp((target.format.bitCount + 7) / 8, 1, 4);
+  for (int y = r.top; y < r.bottom; ++y) {
+    std::uint8_t* out = target.bits + std::int64_t{y} * target.pitch + std::int64_t{r.left} * bytes;
+    if (bytes == 1) {
+      std::memset(out, static_cast<int>(raw & 0xFF), static_cast<std::size_t>(r.Width()));
+      continue;
+    }
+    for (int x = r.left; x < r.right; ++x, out += bytes) PixelCodec::Store(out, bytes, raw);
+  }
+}
+
+}  // namespace gdi

@@ -1,0 +1,82 @@
+// Pixel encoding and decoding through per-channel shifts and expansion tables.
+#include "platform/gdi/pixel_codec.h"
+
+#include <bit>
+
+namespace gdi {
+
+PixelCodec::Channel PixelCodec::MakeChannel(std::uint32_t mask) {
+  Channel c;
+  c.mask = mask;
+  if (mask == 0) return c;
+  c.shift = std::countr_zero(mask);
+  const int width = 32 - std::countl_zero(mask) - c.shift;
+  // Wider channels keep their top 8 bits; narrower ones are scaled (rounded) so that the
+  // largest value maps to 0xFF.
+  c.bits = width > 8 ? 8 : width;
+  if (width > 8) c.shift += width - 8;
+  const std::uint32_t top = (1u << c.bits) - 1;
+  for (std::uint32_t v = 0; v <= top; ++v) c.expand[v] = static_cast<std::uint8_t>((v * 255 + top / 2) / top);
+  return c;
+}
+
+std::uint32_t PixelCodec::EncodeChannel(const Channel& c, std::uint32_t value8) {
+  if (c.mask == 0) return 0;
+  return ((value8 >> (8 - c.bits)) << c.shift) & c.mask;
+}
+
+std::uint32_t PixelCodec::DecodeChannel(const Channel& c, std::uint32_t raw) {
+  if (c.mask == 0) return 0;
+  return c.expand[(raw >> c.shift) & ((1u << c.bits) - 1)];
+}
+
+PixelCodec::PixelCodec(const PixelFormat& format, const std::uint32_t* palette)
+    : format_(format), palette_(palette), bytesPerPixel_((format.bitCount + 7) / 8) {
+  if (bytesPerPixel_ < 1) bytesPerPixel_ = 1;
+  if (bytesPerPixel_ > 4) bytesPerPixel_ = 4;
+  if (format.palettized) {
+    colorBits_ = 0xFF;
+    return;
+  }
+  red_ = MakeChannel(format.redMask);
+  green_ = MakeChannel(format.greenMask);
+  blue_ = MakeChannel(format.blueMask);
+  alpha_ = MakeChannel(format.alphaMask);
+  colorBits_ = format.redMask | format.greenMask | format.blueMask;
+}
+
+std::uint32_t PixelCodec::Encode(std::uint32_t argb) const {
+  if (format_.palettized) return NearestIndex(argb);
+  return EncodeChannel(red_, (argb >> 16) & 0xFF) | EncodeChannel(green_, (argb >> 8) & 0xFF) |
+         EncodeChannel(blue_, argb & 0xFF) | EncodeChannel(alpha_, argb >> 24);
+}
+
+std::uint32_t PixelCodec::Decode(std::uint32_t raw) const {
+  if (format_.palettized) {
+    const std::uint32_t index = raw & 0xFF;
+    return palette_ ? palette_[index] : 0xFF000000u | (index * 0x010101u);
+  }
+  const std::uint32_t alpha = alpha_.mask ? DecodeChannel(alpha_, raw) : 0xFF;
+  return (alpha << 24) | (DecodeChannel(red_, raw) << 16) | (DecodeChannel(green_, raw) << 8) |
+         DecodeChannel(blue_, raw);
+}
+
+std::uint32_t PixelCodec::NearestIndex(std::uint32_t argb) const {
+  const int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+  if (!palette_) return static_cast<std::uint32_t>(r);
+  int best = 0;
+  int bestDistance = 1 << 30;
+  for (int i = 0; i < 256 && bestDistance != 0; ++i) {
+    const int dr = r - static_cast<int>((palette_[i] >> 16) & 0xFF);
+    const int dg = g - static_cast<int>((palette_[i] >> 8) & 0xFF);
+    const int db = b - static_cast<int>(palette_[i] & 0xFF);
+    const int distance = dr * dr + dg * dg + db * db;
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = i;
+    }
+  }
+  return static_cast<std::uint32_t>(best);
+}
+
+}  // namespace gdi
