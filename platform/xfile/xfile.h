@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "platform/win/com.h"
 
@@ -133,6 +134,10 @@ class IDirectXFile : public IUnknown {
 };
 
 HRESULT DirectXFileCreate(IDirectXFile** file);
+
+// What went wrong in the last failed GetNextDataObject of an enumeration made by this reader, in
+// words ("array faces is larger than the data left"); empty when nothing failed.
+std::string FailureDetail(IDirectXFileEnumObject* enumerator);
 
 // The standard template set, 35 templates from Header to RightHanded, as a binary template block
 // ready for RegisterTemplates.
