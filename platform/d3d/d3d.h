@@ -17,9 +17,11 @@ namespace d3d {
 
 using win::BOOL;
 using win::DWORD;
+using win::FAILED;
 using win::GUID;
 using win::HRESULT;
 using win::REFIID;
+using win::SUCCEEDED;
 using win::WORD;
 using REFCLSID = const GUID&;
 

@@ -1,0 +1,101 @@
+// Our IDirect3DDevice7: the device state, the render target and z-buffer it draws into, the
+// per-scene texture cache, and the draw path that runs the vertex, clip and pixel stages, the
+// rasterization of each draw split across the render threads.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/d3d/d3d.h"
+#include "platform/d3d/device_state.h"
+#include "platform/d3d/render_workers.h"
+#include "platform/d3d/span_stages.h"
+
+namespace d3d {
+
+// Makes a device over `target` (see IDirect3D7::CreateDevice for what it accepts).
+// `hardware` chooses which description GetCaps answers with.
+HRESULT CreateSoftwareDevice(IDirect3D7* direct3D, bool hardware, ddraw::IDirectDrawSurface7* target,
+                             const DeviceOptions& options, IDirect3DDevice7** out);
+
+// The threads a device uses for `options` on this machine.
+int RenderThreadCount(const DeviceOptions& options);
+
+class Device final : public win::ComObject<IDirect3DDevice7> {
+ public:
+  Device(IDirect3D7* direct3D, bool hardware, ddraw::IDirectDrawSurface7* target, ddraw::IDirectDrawSurface7* zBuffer,
+         ColorLayout layout, int width, int height, int depthBytes, std::uint32_t depthMask, int threads);
+
+  HRESULT QueryInterface(REFIID iid, void** object) override;
+  HRESULT GetCaps(D3DDEVICEDESC7* desc) override;
+  HRESULT EnumTextureFormats(LPD3DENUMPIXELFORMATSCALLBACK callback, void* context) override;
+  HRESULT BeginScene() override;
+  HRESULT EndScene() override;
+  HRESULT GetDirect3D(IDirect3D7** direct3D) override;
+  HRESULT Clear(DWORD count, D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) override;
+  HRESULT SetTransform(DWORD state, D3DMATRIX* matrix) override;
+  HRESULT GetTransform(DWORD state, D3DMATRIX* matrix) override;
+  HRESULT SetViewport(D3DVIEWPORT7* viewport) override;
+  HRESULT GetViewport(D3DVIEWPORT7* viewport) override;
+  HRESULT SetMaterial(D3DMATERIAL7* material) override;
+  HRESULT GetMaterial(D3DMATERIAL7* material) override;
+  HRESULT SetLight(DWORD index, D3DLIGHT7* light) override;
+  HRESULT GetLight(DWORD index, D3DLIGHT7* light) override;
+  HRESULT LightEnable(DWORD index, BOOL enable) override;
+  HRESULT GetLightEnable(DWORD index, BOOL* enable) override;
+  HRESULT SetRenderState(DWORD state, DWORD value) override;
+  HRESULT GetRenderState(DWORD state, DWORD* value) override;
+  HRESULT SetTextureStageState(DWORD stage, DWORD state, DWORD value) override;
+  HRESULT GetTextureStageState(DWORD stage, DWORD state, DWORD* value) override;
+  HRESULT SetTexture(DWORD stage, ddraw::IDirectDrawSurface7* texture) override;
+  HRESULT GetTexture(DWORD stage, ddraw::IDirectDrawSurface7** texture) override;
+  HRESULT DrawPrimitive(DWORD type, DWORD fvf, void* vertices, DWORD vertexCount, DWORD flags) override;
+  HRESULT DrawIndexedPrimitive(DWORD type, DWORD fvf, void* vertices, DWORD vertexCount, WORD* indices,
+                               DWORD indexCount, DWORD flags) override;
+
+ private:
+  struct CachedTexture {
+    win::ComPtr<ddraw::IDirectDrawSurface7> surface;
+    TextureImage image;
+    std::uint64_t scene = 0;  // the scene in which image was read
+    HRESULT status = D3D_OK;
+  };
+  // The targets' memory while a draw or clear holds their locks.
+  struct LockedTargets {
+    ColorTarget color;
+    DepthTarget depth;
+    bool colorLocked = false, depthLocked = false;
+  };
+
+  HRESULT CheckDraw(DWORD type, DWORD fvf, const void* vertices, DWORD vertexCount) const;
+  HRESULT Draw(const D3DVERTEX* vertices, DWORD vertexCount, const WORD* indices, DWORD indexCount);
+  HRESULT PrepareTextures(std::array<const TextureImage*, 2>& out);
+  const TextureImage* CachedImage(ddraw::IDirectDrawSurface7* surface, HRESULT& status);
+  HRESULT LockTargets(LockedTargets& locked, bool wantColor, bool wantDepth);
+  void UnlockTargets(const LockedTargets& locked);
+  void TransformVertices(const D3DVERTEX* vertices, DWORD count);
+  void RasterizePending(const DrawContext& context);
+  void ClearRect(const LockedTargets& locked, const D3DRECT& rect, DWORD flags, D3DCOLOR color, float z,
+                 DWORD stencil);
+
+  win::ComPtr<IDirect3D7> direct3D_;
+  bool hardware_;
+  win::ComPtr<ddraw::IDirectDrawSurface7> target_;
+  win::ComPtr<ddraw::IDirectDrawSurface7> zBuffer_;
+  ColorLayout layout_;
+  int width_, height_;
+  int depthBytes_;
+  std::uint32_t depthMask_;
+  DeviceState state_;
+  std::array<win::ComPtr<ddraw::IDirectDrawSurface7>, kMaxTextureStages> textures_;
+  std::vector<CachedTexture> textureCache_;
+  std::uint64_t scene_ = 0;
+  bool inScene_ = false;
+  RenderWorkers workers_;
+  // Reused from draw to draw so that drawing allocates nothing once warmed up.
+  std::vector<ClipVertex> clipVertices_;
+  std::vector<TriangleSetup> setups_;
+};
+
+}  // namespace d3d

@@ -1,0 +1,164 @@
+// The draw path of the device: checks, textures read once per scene, locking of the targets,
+// the vertex stage (split across the render threads for large meshes), clipping and setup in
+// batches, and the rasterization of each batch by all render threads.
+#include <algorithm>
+
+#include "platform/d3d/clip_stage.h"
+#include "platform/d3d/device.h"
+#include "platform/d3d/rasterizer.h"
+#include "platform/d3d/texture_upload.h"
+
+namespace d3d {
+namespace {
+
+constexpr DWORD kMaxVertices = 0x10000;  // what 16-bit indices can reach
+constexpr std::size_t kSetupBatch = 4096;
+constexpr DWORD kParallelVertices = 2048;
+
+struct VertexJob {
+  const VertexStageState* state;
+  const D3DVERTEX* in;
+  ClipVertex* out;
+  DWORD count;
+};
+
+void RunVertexJob(void* context, int thread, int threadCount) {
+  const auto& job = *static_cast<const VertexJob*>(context);
+  DWORD begin = job.count * static_cast<DWORD>(thread) / static_cast<DWORD>(threadCount);
+  DWORD end = job.count * static_cast<DWORD>(thread + 1) / static_cast<DWORD>(threadCount);
+  ProcessVertices(*job.state, job.in + begin, static_cast<int>(end - begin), job.out + begin);
+}
+
+struct RasterJob {
+  const DrawContext* context;
+  const TriangleSetup* triangles;
+  std::size_t count;
+};
+
+void RunRasterJob(void* context, int thread, int threadCount) {
+  const auto& job = *static_cast<const RasterJob*>(context);
+  RasterizeTriangles(*job.context, job.triangles, job.count, thread, threadCount);
+}
+
+}  // namespace
+
+HRESULT Device::CheckDraw(DWORD type, DWORD fvf, const void* vertices, DWORD vertexCount) const {
+  if (!inScene_) return D3DERR_SCENE_NOT_IN_SCENE;
+  if (type != D3DPT_TRIANGLELIST) return D3DERR_INVALIDPRIMITIVETYPE;
+  if (fvf != D3DFVF_VERTEX) return D3DERR_INVALIDVERTEXTYPE;
+  if (vertexCount > kMaxVertices || (vertexCount > 0 && !vertices)) return D3DERR_INVALIDCALL;
+  return D3D_OK;
+}
+
+HRESULT Device::DrawPrimitive(DWORD type, DWORD fvf, void* vertices, DWORD vertexCount, DWORD) {
+  HRESULT hr = CheckDraw(type, fvf, vertices, vertexCount);
+  if (FAILED(hr)) return hr;
+  return Draw(static_cast<const D3DVERTEX*>(vertices), vertexCount, nullptr, vertexCount - vertexCount % 3);
+}
+
+HRESULT Device::DrawIndexedPrimitive(DWORD type, DWORD fvf, void* vertices, DWORD vertexCount, WORD* indices,
+                                     DWORD indexCount, DWORD) {
+  HRESULT hr = CheckDraw(type, fvf, vertices, vertexCount);
+  if (FAILED(hr)) return hr;
+  if (indexCount > 0 && !indices) return D3DERR_INVALIDCALL;
+  // Every index is checked before anything is drawn: an index past the vertices is refused whole.
+  if (std::any_of(indices, indices + indexCount, [vertexCount](WORD i) { return i >= vertexCount; }))
+    return D3DERR_INVALIDCALL;
+  return Draw(static_cast<const D3DVERTEX*>(vertices), vertexCount, indices, indexCount - indexCount % 3);
+}
+
+const TextureImage* Device::CachedImage(ddraw::IDirectDrawSurface7* surface, HRESULT& status) {
+  auto it = std::find_if(textureCache_.begin(), textureCache_.end(),
+                         [surface](const CachedTexture& t) { return t.surface.Get() == surface; });
+  if (it == textureCache_.end()) {
+    textureCache_.emplace_back();
+    it = textureCache_.end() - 1;
+    it->surface = win::ComPtr<ddraw::IDirectDrawSurface7>::Share(surface);
+  } else if (it->scene == scene_) {
+    status = it->status;
+    return SUCCEEDED(status) ? &it->image : nullptr;
+  }
+  it->scene = scene_;
+  it->status = status = UploadTexture(surface, it->image);
+  return SUCCEEDED(status) ? &it->image : nullptr;
+}
+
+HRESULT Device::PrepareTextures(std::array<const TextureImage*, 2>& out) {
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    out[i] = nullptr;
+    if (!textures_[i]) continue;
+    HRESULT status = D3D_OK;
+    out[i] = CachedImage(textures_[i].Get(), status);
+    if (FAILED(status)) return status;
+  }
+  return D3D_OK;
+}
+
+HRESULT Device::LockTargets(LockedTargets& locked, bool wantColor, bool wantDepth) {
+  ddraw::DDSURFACEDESC2 desc;
+  desc.dwSize = ddraw::kSurfaceDescSize;
+  if (wantColor) {
+    HRESULT hr = target_->Lock(nullptr, &desc, ddraw::DDLOCK_WAIT, nullptr);
+    if (FAILED(hr)) return hr;
+    locked.colorLocked = true;
+    locked.color = {static_cast<std::uint8_t*>(desc.lpSurface), desc.lPitch, width_, height_, layout_};
+  }
+  if (wantDepth && zBuffer_) {
+    desc = {};
+    desc.dwSize = ddraw::kSurfaceDescSize;
+    HRESULT hr = zBuffer_->Lock(nullptr, &desc, ddraw::DDLOCK_WAIT, nullptr);
+    if (FAILED(hr)) {
+      UnlockTargets(locked);
+      return hr;
+    }
+    locked.depthLocked = true;
+    locked.depth = {static_cast<std::uint8_t*>(desc.lpSurface), desc.lPitch, depthBytes_, depthMask_};
+  }
+  return D3D_OK;
+}
+
+void Device::UnlockTargets(const LockedTargets& locked) {
+  if (locked.colorLocked) target_->Unlock(nullptr);
+  if (locked.depthLocked) zBuffer_->Unlock(nullptr);
+}
+
+void Device::TransformVertices(const D3DVERTEX* vertices, DWORD count) {
+  if (clipVertices_.size() < count) clipVertices_.resize(count);
+  VertexStageState vertexState = MakeVertexStage(state_);
+  VertexJob job{&vertexState, vertices, clipVertices_.data(), count};
+  if (count >= kParallelVertices) workers_.Run(RunVertexJob, &job);
+  else RunVertexJob(&job, 0, 1);
+}
+
+void Device::RasterizePending(const DrawContext& context) {
+  if (setups_.empty()) return;
+  RasterJob job{&context, setups_.data(), setups_.size()};
+  workers_.Run(RunRasterJob, &job);
+  setups_.clear();
+}
+
+HRESULT Device::Draw(const D3DVERTEX* vertices, DWORD vertexCount, const WORD* indices, DWORD indexCount) {
+  if (indexCount == 0) return D3D_OK;
+  std::array<const TextureImage*, 2> textures;
+  HRESULT hr = PrepareTextures(textures);
+  if (FAILED(hr)) return hr;
+  LockedTargets locked;
+  hr = LockTargets(locked, true, true);
+  if (FAILED(hr)) return hr;
+  DrawContext context{locked.color, locked.depth, MakePixelState(state_, textures)};
+  PrepareDrawContext(context);
+  TransformVertices(vertices, vertexCount);
+  ClipStageState clip = MakeClipStage(state_);
+  setups_.clear();
+  const ClipVertex* cv = clipVertices_.data();
+  for (DWORD i = 0; i < indexCount; i += 3) {
+    DWORD a = indices ? indices[i] : i, b = indices ? indices[i + 1] : i + 1, c = indices ? indices[i + 2] : i + 2;
+    ClipTriangle(clip, cv[a], cv[b], cv[c], setups_);
+    if (setups_.size() >= kSetupBatch) RasterizePending(context);
+  }
+  RasterizePending(context);
+  UnlockTargets(locked);
+  return D3D_OK;
+}
+
+}  // namespace d3d
