@@ -13,7 +13,7 @@ TApplication::TApplication() : TComponent(nullptr) {
 
 TApplication::~TApplication() {
   // Forms go before the display they draw on.
-  while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
+  DestroyComponents();
   display_.reset();
   if (Application == this) Application = nullptr;
 }

@@ -10,12 +10,13 @@ TComponent::TComponent(TComponent* owner) : owner_(owner) {
 }
 
 TComponent::~TComponent() {
-  // Owned components go first, the last created first, as each leaves the list itself.
-  while (!components_.empty()) {
-    TComponent* last = components_.back();
-    delete last;
-  }
+  DestroyComponents();
   if (owner_) owner_->RemoveComponent(this);
+}
+
+void TComponent::DestroyComponents() {
+  // Each component leaves the list itself as it goes.
+  while (!components_.empty()) delete components_.back();
 }
 
 void TComponent::RemoveComponent(TComponent* component) {

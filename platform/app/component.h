@@ -41,6 +41,10 @@ class TComponent {
   // Takes a component out of this owner's list (it is then no longer destroyed with it).
   void RemoveComponent(TComponent* component);
 
+  // Destroys the owned components, the last created first. Owners whose own parts those
+  // components use (a form's window) call it first thing in their destructor.
+  void DestroyComponents();
+
   // Called once the owner has created and configured all its components.
   virtual void Loaded() {}
   // Whether the component is being edited in a form designer (never, in a running program).

@@ -13,6 +13,7 @@ TForm::TForm(TComponent* owner) : TWinControl(owner) {
 }
 
 TForm::~TForm() {
+  DestroyComponents();
   if (Application) Application->FormDestroyed(this);
 }
 
