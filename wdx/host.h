@@ -1,6 +1,7 @@
 // TWDirectX, the host of the family: enumerates drivers, devices, modes and z-buffer formats,
 // brings DirectDraw and Direct3D up and down with the other components of its owner, offers the
 // per-frame services, keeps the surface registry, logs, and routes errors.
+// Components the host starts and stops derive from THostedComponent (wdx/hosted_component.h).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "platform/app/component.h"
 #include "platform/win/com.h"
 #include "platform/win/geometry.h"
+#include "wdx/hosted_component.h"
 #include "wdx/types.h"
 
 namespace app {
