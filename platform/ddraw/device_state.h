@@ -1,0 +1,40 @@
+// What a DirectDraw object shares with the objects it creates: the machine, the cooperative
+// window and level, and a count of live objects. Surfaces keep it alive, not the DirectDraw
+// object itself, so no reference cycle arises.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "platform/ddraw/ddraw.h"
+#include "platform/ddraw/display_system.h"
+
+namespace ddraw {
+
+struct DeviceState {
+  explicit DeviceState(std::shared_ptr<DisplaySystem> machine) : display(std::move(machine)) {}
+
+  std::shared_ptr<DisplaySystem> display;
+  HWND window = nullptr;          // the cooperative window
+  bool cooperativeSet = false;
+  bool exclusive = false;         // DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN
+  bool changedMode = false;       // this object set a display mode that is still on
+
+  HRESULT Fault(std::string_view call) const { return display->Faults().Check(call); }
+};
+
+// Counts an object among the machine's live objects for as long as it exists.
+class LiveToken {
+ public:
+  explicit LiveToken(std::shared_ptr<DisplaySystem> display) : display_(std::move(display)) {
+    display_->ObjectCreated();
+  }
+  ~LiveToken() { display_->ObjectDestroyed(); }
+  LiveToken(const LiveToken&) = delete;
+  LiveToken& operator=(const LiveToken&) = delete;
+
+ private:
+  std::shared_ptr<DisplaySystem> display_;
+};
+
+}  // namespace ddraw

@@ -1,0 +1,17 @@
+// CreateSurface: checks a description and builds the surface with everything that comes with it
+// (flip chain, mip-map levels), placing it in video or system memory.
+#pragma once
+
+#include <memory>
+
+#include "platform/ddraw/device_state.h"
+
+namespace ddraw {
+
+HRESULT CreateSurfaceFor(const std::shared_ptr<DeviceState>& device, const DDSURFACEDESC2* desc,
+                         IDirectDrawSurface7** surface);
+
+// Largest width or height of a surface: keeps every allocation bounded.
+constexpr DWORD kMaxSurfaceSide = 16384;
+
+}  // namespace ddraw
