@@ -1,0 +1,41 @@
+// The SDL device: with SDL's file-writing driver the music played through the player's entry
+// points ends up, audible, in the driver's output file.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/audio/audio.h"
+#include "platform/audio/mod_player.h"
+#include "tests/platform/audio/audio_test_support.h"
+
+namespace {
+
+TEST(SdlOutput, MusicReachesTheDiskDriversFile) {
+  std::string output = audiotest::ScratchFolder() + "/disk-driver.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "1", 1);
+  auto library = audio::MakeSystemPlayerLibrary();
+  ASSERT_TRUE(library->Load());
+  ASSERT_TRUE(ModPlayer_Init(-1, 44100, 0)) << SDL_GetError();
+  ASSERT_TRUE(ModPlayer_MusicLoad(0, audiotest::SongFiles()[1].c_str(), 0, 0, audio::kModPlayerLoop));
+  ASSERT_TRUE(ModPlayer_MusicPlay());
+  // Wait for a second of sound (the driver writes in real time, or faster with its delay set low).
+  const std::uintmax_t wanted = 44100 * 4;
+  for (int i = 0; i < 400 && (!std::filesystem::exists(output) || std::filesystem::file_size(output) < wanted); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ModPlayer_MusicStop();
+  library->Unload();
+  audio::ProcessDevice().Close();
+  ASSERT_GE(std::filesystem::file_size(output), wanted);
+  std::ifstream in(output, std::ios::binary);
+  std::vector<std::int16_t> samples(wanted / 2);
+  in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(wanted));
+  EXPECT_GT(audiotest::Rms(samples, 0, samples.size()), 500.0);
+}
+
+}  // namespace
