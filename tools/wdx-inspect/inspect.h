@@ -1,0 +1,15 @@
+// What every wdx-inspect subcommand shares: its arguments and how it reports misuse.
+#pragma once
+
+#include <span>
+#include <string>
+
+namespace wdx::inspect {
+
+// The arguments after the subcommand's name.
+using Args = std::span<const std::string>;
+
+// Thrown by a subcommand whose arguments do not fit; the dispatcher prints the usage.
+struct UsageError {};
+
+}  // namespace wdx::inspect

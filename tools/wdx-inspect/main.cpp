@@ -1,0 +1,58 @@
+// wdx-inspect: looks into the files the component family reads. A small dispatcher over the
+// subcommands of one table; each subcommand lives in its own inspect_<name>.cpp.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/wdx-inspect/inspect.h"
+
+namespace wdx::inspect {
+
+int InspectImage(Args args);  // inspect_image.cpp
+
+struct Command {
+  std::string_view name;
+  std::string_view arguments;
+  std::string_view summary;
+  int (*run)(Args);
+};
+
+constexpr Command kCommands[] = {
+    {"image", "FILE [--png OUT]", "width, height and bit depth; --png writes the pixels read (TGA with alpha)",
+     InspectImage},
+};
+
+int Usage() {
+  std::fprintf(stderr, "usage: wdx-inspect COMMAND ARGUMENTS\n");
+  for (const Command& c : kCommands) {
+    std::fprintf(stderr, "  wdx-inspect %.*s %.*s\n      %.*s\n", int(c.name.size()), c.name.data(),
+                 int(c.arguments.size()), c.arguments.data(), int(c.summary.size()), c.summary.data());
+  }
+  return 2;
+}
+
+const Command* Find(std::string_view name) {
+  for (const Command& c : kCommands) {
+    if (c.name == name) return &c;
+  }
+  return nullptr;
+}
+
+}  // namespace wdx::inspect
+
+int main(int argc, char** argv) {
+  using namespace wdx::inspect;
+  const Command* command = argc >= 2 ? Find(argv[1]) : nullptr;
+  if (!command) return Usage();
+  const std::vector<std::string> args(argv + 2, argv + argc);
+  try {
+    return command->run(args);
+  } catch (const UsageError&) {
+    return Usage();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "wdx-inspect: %s\n", e.what());
+    return 1;
+  }
+}
