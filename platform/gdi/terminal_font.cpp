@@ -237,7 +237,7 @@ Glyph FromPattern(int firstRow, const char* rows) {
   Glyph glyph{};
   int y = firstRow;
   for (const char* row = rows; *row != '\0' && y < kGlyphHeight; ++y) {
-    glyph[y] = RowBits(row);
+    if (y >= 0) glyph[y] = RowBits(row);
     row += std::strcspn(row, " ");
     if (*row == ' ') ++row;
   }
@@ -250,7 +250,8 @@ Glyph MarkGlyph(Mark mark, int top) {
     case Mark::Grave: return FromPattern(top, ".#... ..#..");
     case Mark::Circumflex: return FromPattern(top, "..#.. .#.#.");
     case Mark::Diaeresis: return FromPattern(top, ".#.#.");
-    case Mark::Ring: return FromPattern(top - 1, "..#.. .#.#. ..#..");
+    // Above a capital there are two rows: the ring's lower half is the letter's own top stroke.
+    case Mark::Ring: return top == 0 ? FromPattern(0, ".###. .#.#.") : FromPattern(top - 1, "..#.. .#.#. ..#..");
     case Mark::Tilde: return FromPattern(top, ".##.# #..#.");
     case Mark::Cedilla: return FromPattern(9, "..#.. .##..");
   }
