@@ -39,7 +39,9 @@ TEST_F(DemoMusicTest, NextSongCyclesThreeSongsAndSilenceThenStopsAtClose) {
   for (int click = 0; click < 5; ++click) {
     current = (current + 1) % 4;
     engine->Stop();
-    if (fileOf[current] >= 0) EXPECT_TRUE(engine->Play(songs[fileOf[current]]));
+    if (fileOf[current] >= 0) {
+      EXPECT_TRUE(engine->Play(songs[fileOf[current]]));
+    }
     double rms = HeardRms(2.0);
     if (fileOf[current] >= 0) {
       EXPECT_GT(rms, 500.0) << "song " << current;
