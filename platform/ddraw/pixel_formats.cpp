@@ -48,9 +48,9 @@ std::optional<gdi::PixelFormat> DepthLayout(const DDPIXELFORMAT& f) {
   if (!(f.dwFlags & DDPF_ZBUFFER)) return std::nullopt;
   const DWORD depth = f.dwZBufferBitDepth;
   if (depth != 16 && depth != 24 && depth != 32) return std::nullopt;
-  const int bits = depth == 16 ? 16 : 32;
-  const DWORD zMask = f.dwZBitMask ? f.dwZBitMask : (bits == 16 ? 0xFFFFu : 0xFFFFFFFFu);
-  return gdi::PixelFormat{bits, false, zMask, 0, 0, 0};
+  // Stored in depth / 8 bytes per pixel, so callers that address pixels by the bit depth agree.
+  const DWORD zMask = f.dwZBitMask ? f.dwZBitMask : (depth == 32 ? 0xFFFFFFFFu : (1u << depth) - 1);
+  return gdi::PixelFormat{static_cast<int>(depth), false, zMask, 0, 0, 0};
 }
 
 DDPIXELFORMAT DisplayPixelFormat(DWORD bitsPerPixel) {

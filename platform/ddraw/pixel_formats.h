@@ -12,7 +12,8 @@ namespace ddraw {
 // The layout of a colour format (palettized 8 bits, or RGB of 8, 16, 24, 32 bits with
 // contiguous, non-overlapping masks and optional alpha), or nothing when it cannot be stored.
 std::optional<gdi::PixelFormat> ColorLayout(const DDPIXELFORMAT& format);
-// The layout of a z-buffer format (DDPF_ZBUFFER, 16, 24 or 32 bits including stencil).
+// The layout of a z-buffer format (DDPF_ZBUFFER, 16, 24 or 32 bits including stencil, stored in
+// as many bytes).
 std::optional<gdi::PixelFormat> DepthLayout(const DDPIXELFORMAT& format);
 // The screen's format at a depth of 8 (palettized), 16 (5-6-5), 24 or 32 bits.
 DDPIXELFORMAT DisplayPixelFormat(DWORD bitsPerPixel);
