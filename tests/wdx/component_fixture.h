@@ -16,6 +16,10 @@ class ComponentTest : public ::testing::Test {
     device = new FakeDevice;
     host.D3DDevice = win::ComPtr<d3d::IDirect3DDevice7>::Attach(device);
   }
+  // Components made on the owner go before the host, as on a form where the host comes first.
+  ~ComponentTest() override {
+    while (owner.ComponentCount() > 1) delete owner.Components(owner.ComponentCount() - 1);
+  }
 
   app::TComponent owner{nullptr};
   TWDirectX host;
