@@ -60,7 +60,8 @@ bool DepthTestSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosit
     float start = z.At(s.relX, s.relY);
     for (int i = 0; i < s.count; ++i) {
       float value = std::clamp(start + z.dx * static_cast<float>(i), 0.0f, 1.0f);
-      b.depth[i] = static_cast<std::uint32_t>(value * scale + 0.5f);
+      // Rounding 1.0 up would spill past a 24-bit mask into the stencil bits.
+      b.depth[i] = std::min(static_cast<std::uint32_t>(value * scale + 0.5f), c.depth.mask);
     }
   }
   if (!c.state.depthTest) {

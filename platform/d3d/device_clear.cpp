@@ -41,7 +41,7 @@ void Device::ClearRect(const LockedTargets& locked, const D3DRECT& r, DWORD flag
   std::uint32_t keep = 0, value = 0;
   if (flags & D3DCLEAR_ZBUFFER) {
     float scale = depthMask_ == 0xFFFFFFFFu ? 4294967040.0f : static_cast<float>(depthMask_);
-    value |= static_cast<std::uint32_t>(depth * scale + 0.5f) & depthMask_;
+    value |= std::min(static_cast<std::uint32_t>(depth * scale + 0.5f), depthMask_);
   } else {
     keep |= depthMask_;
   }

@@ -9,18 +9,24 @@ namespace {
 
 bool IsPlainTexture(StageArg arg, bool complement) { return arg == StageArg::kTexture && !complement; }
 
-// A stage without a texture reads white; modulating by white selects the other argument, which
-// spares the demo's untextured second stage a pass over every span.
+// Without a texture, an operation that modulates by or selects the texture passes its other
+// argument on: an untextured draw keeps its vertex colour and alpha (translucent untextured
+// materials stay translucent), and the demo's untextured second stage costs no pass per span.
+StageOp WithoutTexture(StageOp op, bool arg1IsTexture, bool arg2IsTexture) {
+  bool modulateOrSelect = op == StageOp::kModulate || op == StageOp::kSelectArg1 || op == StageOp::kSelectArg2;
+  if (!modulateOrSelect) return op;
+  if (arg1IsTexture && op != StageOp::kSelectArg2) return StageOp::kSelectArg2;
+  if (arg2IsTexture && op != StageOp::kSelectArg1) return StageOp::kSelectArg1;
+  return op;
+}
+
 void SimplifyUntextured(StageState& stage) {
   if (stage.texture) return;
-  if (stage.colorOp == StageOp::kModulate) {
-    if (IsPlainTexture(stage.colorArg1, stage.colorArg1Complement)) stage.colorOp = StageOp::kSelectArg2;
-    else if (IsPlainTexture(stage.colorArg2, stage.colorArg2Complement)) stage.colorOp = StageOp::kSelectArg1;
-  }
-  if (stage.alphaOp == StageOp::kModulate) {
-    if (IsPlainTexture(stage.alphaArg1, stage.alphaArg1Complement)) stage.alphaOp = StageOp::kSelectArg2;
-    else if (IsPlainTexture(stage.alphaArg2, stage.alphaArg2Complement)) stage.alphaOp = StageOp::kSelectArg1;
-  }
+  stage.colorOp = WithoutTexture(stage.colorOp, IsPlainTexture(stage.colorArg1, stage.colorArg1Complement),
+                                 IsPlainTexture(stage.colorArg2, stage.colorArg2Complement));
+  if (stage.alphaOp == StageOp::kDisable) return;
+  stage.alphaOp = WithoutTexture(stage.alphaOp, IsPlainTexture(stage.alphaArg1, stage.alphaArg1Complement),
+                                 IsPlainTexture(stage.alphaArg2, stage.alphaArg2Complement));
 }
 
 bool SelectsCurrent(StageOp op, StageArg arg1, StageArg arg2, bool c1, bool c2) {

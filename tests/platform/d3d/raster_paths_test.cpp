@@ -1,0 +1,104 @@
+// The fast paths against the reference: any number of render threads gives the very same
+// picture as one thread, byte for byte, on a busy scene (textures, blending, fog, alpha test).
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <random>
+
+#include "render_harness.h"
+
+namespace d3d::testing {
+namespace {
+
+std::vector<D3DVERTEX> RandomTriangles(int count, std::uint32_t seed) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<float> xy(-4, 4), z(2, 30), uv(-1, 2), n(-1, 1);
+  std::vector<D3DVERTEX> out;
+  for (int i = 0; i < count * 3; ++i) out.push_back(Vertex(xy(random), xy(random), z(random), n(random), n(random), -1, uv(random), uv(random)));
+  return out;
+}
+
+void BusyScene(Harness& h) {
+  auto texture = MakeTexture(32, 32, Argb32(), [](int x, int y) {
+    return static_cast<std::uint32_t>((x * 8) << 24 | (x * 8) << 16 | (y * 8) << 8 | 0x40);
+  });
+  D3DLIGHT7 light;
+  light.dltType = D3DLIGHT_POINT;
+  light.dcvDiffuse = {1, 1, 1, 1};
+  light.dvPosition = {0, 0, 4};
+  light.dvRange = 50;
+  light.dvAttenuation0 = 1;
+  h.device->SetLight(0, &light);
+  h.device->LightEnable(0, 1);
+  D3DMATERIAL7 material = Material(1, 1, 1, 0.6f);
+  h.device->SetMaterial(&material);
+  h.device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+  h.device->SetRenderState(D3DRENDERSTATE_FOGENABLE, 1);
+  h.device->SetRenderState(D3DRENDERSTATE_FOGVERTEXMODE, D3DFOG_LINEAR);
+  h.device->SetRenderState(D3DRENDERSTATE_FOGSTART, std::bit_cast<DWORD>(5.0f));
+  h.device->SetRenderState(D3DRENDERSTATE_FOGEND, std::bit_cast<DWORD>(30.0f));
+  h.device->SetTexture(0, texture.Get());
+  h.device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTFG_LINEAR);
+  h.device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTFN_LINEAR);
+  auto opaque = RandomTriangles(300, 1);
+  Draw(h.device.Get(), opaque);
+  h.device->SetRenderState(D3DRENDERSTATE_ALPHATESTENABLE, 1);
+  h.device->SetRenderState(D3DRENDERSTATE_ALPHAFUNC, D3DCMP_GREATEREQUAL);
+  h.device->SetRenderState(D3DRENDERSTATE_ALPHAREF, 40);
+  h.device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+  h.device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
+  h.device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  auto blended = RandomTriangles(300, 2);
+  Draw(h.device.Get(), blended);
+}
+
+TEST(RenderThreads, EveryThreadCountGivesTheSamePicture) {
+  std::vector<std::uint8_t> reference;
+  for (int threads : {1, 2, 3, 4}) {
+    Harness h(97, 83, Xrgb32(), threads);
+    h.Begin(0xFF203040);
+    BusyScene(h);
+    h.End();
+    if (threads == 1) reference = h.Rgb();
+    else EXPECT_EQ(h.Rgb(), reference) << threads << " threads";
+  }
+}
+
+// Additive drawing of a mesh of small triangles: any pixel drawn twice would show twice the colour.
+TEST(SharedEdges, AMeshThroughTheDeviceDrawsEveryPixelOnce) {
+  Harness h(64, 64, Xrgb32(), 2);
+  h.Begin(0xFF000000);
+  h.device->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
+  h.device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+  h.device->SetRenderState(D3DRENDERSTATE_LIGHTING, 1);
+  h.device->SetRenderState(D3DRENDERSTATE_AMBIENT, 0);
+  D3DMATERIAL7 glow;
+  glow.emissive = {0, 0, 16.0f / 255.0f, 1};
+  glow.diffuse = {0, 0, 0, 1};
+  h.device->SetMaterial(&glow);
+  h.device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+  h.device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
+  h.device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
+  // A bumpy grid bigger than the view: seen in perspective, every edge is shared at odd slopes.
+  std::vector<D3DVERTEX> grid = FacingGrid(23, -6, -6, 6, 6, 5);
+  std::mt19937 random(3);
+  // Small enough that no triangle folds over its neighbour in perspective.
+  std::uniform_real_distribution<float> bump(-0.15f, 0.15f);
+  std::vector<float> depth(24 * 24);
+  for (float& d : depth) d = bump(random);
+  for (D3DVERTEX& v : grid) {
+    int i = static_cast<int>(std::lround((v.x + 6) / 12 * 23)), j = static_cast<int>(std::lround((v.y + 6) / 12 * 23));
+    v.z += depth[j * 24 + i];
+  }
+  Draw(h.device.Get(), grid);
+  h.End();
+  int wrong = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      if (h.RgbAt(x, y) != 16u && wrong++ < 20) ADD_FAILURE() << x << "," << y << ": " << h.RgbAt(x, y);
+    }
+  EXPECT_EQ(wrong, 0);
+}
+
+}  // namespace
+}  // namespace d3d::testing
