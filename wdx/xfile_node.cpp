@@ -38,6 +38,7 @@ void TCD3DFileObject::SetMeshGeometry(const std::vector<D3DVECTOR>& positions, c
   Trace("TCD3DFileObject.SetMeshGeometry( Vertices:" + std::to_string(positions.size()) +
         ",Faces:" + std::to_string(faces.Count()) + ")");
   VertexCount = static_cast<int>(positions.size());
+  FaceCount = static_cast<int>(faces.Count());
   Vertices.assign(positions.size(), TD3DVertex{});
   for (std::size_t i = 0; i < positions.size(); ++i) {
     Vertices[i].x = positions[i].x, Vertices[i].y = positions[i].y, Vertices[i].z = positions[i].z;

@@ -54,6 +54,7 @@ class TCD3DFileObject {
   D3DMATRIX Matrix = IdentityMatrix;
   bool IsMesh = false;
   int VertexCount = 0;
+  int FaceCount = 0;  // face records of the file's mesh, before triangulation
   std::vector<TD3DVertex> Vertices;
   std::uint32_t IndexTotal = 0;
   std::vector<std::uint16_t> Indices;
