@@ -18,8 +18,11 @@ class XFileSceneTest : public ComponentTest {
   ~XFileSceneTest() override { win::InstallProgramResources(previous_); }
 
   // Adds a resource "name" of type "XFILE" holding a text X file with this body.
-  void AddScene(const std::string& name, const std::string& body) {
-    texts_.push_back(std::make_unique<std::string>("xof 0302txt 0032\n" + body));
+  void AddScene(const std::string& name, const std::string& body) { AddRaw(name, "xof 0302txt 0032\n" + body); }
+
+  // Adds a resource "name" of type "XFILE" holding exactly these bytes.
+  void AddRaw(const std::string& name, const std::string& bytes) {
+    texts_.push_back(std::make_unique<std::string>(bytes));
     const std::string& text = *texts_.back();
     resources_.Add("XFILE", name, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   }
