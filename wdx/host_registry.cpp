@@ -45,7 +45,13 @@ struct SurfaceRequest {
 
 }  // namespace
 
-TSurfaceContainer::~TSurfaceContainer() = default;
+// An entry dropped with its registry (the host destroyed while running) still frees its wrapper.
+TSurfaceContainer::~TSurfaceContainer() {
+  if (OwnsSurface && Surface) {
+    Surface->Stop();
+    delete Surface;
+  }
+}
 
 int TWDirectX::IndexOfSurface(const std::string& name) const {
   if (!registry_) return -1;
@@ -82,6 +88,7 @@ void TWDirectX::DestroySurface(int index) {
     entry->Surface->Stop();
     WriteTrace("TWDirectX.DestroySurface STOPPED: " + std::to_string(index));
     delete entry->Surface;
+    entry->Surface = nullptr;
   }
 }
 
