@@ -108,7 +108,7 @@ win::RECT CopyPixels(const PixelBuffer& target, const PixelCodec& targetCodec, c
                       options.keyValue & sourceCodec.ColorBits()};
   const bool same = SameLayout(targetCodec, sourceCodec, options);
   const bool indexed = !same && sourceCodec.Format().palettized;
-  std::array<std::uint32_t, 256> table{};
+  std::array<std::uint32_t, 256> table;  // filled only for palettized sources
   if (indexed) {
     for (std::uint32_t i = 0; i < 256; ++i) table[i] = targetCodec.Encode(sourceCodec.Decode(i));
   }
