@@ -66,23 +66,36 @@ void PrepareDrawContext(DrawContext& context) {
   state.colorKey = anyKey;
 }
 
+namespace {
+
+// A colour channel across the span in 16.16 fixed point of 0..255: integer steps, clamped per pixel.
+struct ChannelRamp {
+  std::int32_t start, step;
+  ChannelRamp(const AttributePlane& p, const SpanPosition& s) {
+    constexpr float kScale = 255.0f * 65536.0f;
+    start = static_cast<std::int32_t>(std::clamp(p.At(s.relX, s.relY), -2.0f, 2.0f) * kScale) + 32768;
+    step = static_cast<std::int32_t>(std::clamp(p.dx, -2.0f, 2.0f) * kScale);
+  }
+  std::uint32_t At(int i) const {
+    return static_cast<std::uint32_t>(std::clamp((start + step * i) >> 16, 0, 255));
+  }
+};
+
+void RampSpan(const AttributePlane* planes, int first, bool withAlpha, const SpanPosition& s, std::uint32_t* out) {
+  ChannelRamp r(planes[first], s), g(planes[first + 1], s), b(planes[first + 2], s);
+  if (withAlpha) {
+    ChannelRamp a(planes[first + 3], s);
+    for (int i = 0; i < s.count; ++i) out[i] = a.At(i) << 24 | r.At(i) << 16 | g.At(i) << 8 | b.At(i);
+  } else {
+    for (int i = 0; i < s.count; ++i) out[i] = r.At(i) << 16 | g.At(i) << 8 | b.At(i);
+  }
+}
+
+}  // namespace
+
 void InterpolateColorsSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b) {
-  const AttributePlane* p = t.planes;
-  float r = p[kAttrDiffuseR].At(s.relX, s.relY), g = p[kAttrDiffuseG].At(s.relX, s.relY);
-  float bl = p[kAttrDiffuseB].At(s.relX, s.relY), a = p[kAttrDiffuseA].At(s.relX, s.relY);
-  for (int i = 0; i < s.count; ++i) {
-    float k = static_cast<float>(i);
-    b.diffuse[i] = PackColor({r + p[kAttrDiffuseR].dx * k, g + p[kAttrDiffuseG].dx * k,
-                              bl + p[kAttrDiffuseB].dx * k, a + p[kAttrDiffuseA].dx * k});
-  }
-  if (!c.state.specular) return;
-  float sr = p[kAttrSpecularR].At(s.relX, s.relY), sg = p[kAttrSpecularG].At(s.relX, s.relY);
-  float sb = p[kAttrSpecularB].At(s.relX, s.relY);
-  for (int i = 0; i < s.count; ++i) {
-    float k = static_cast<float>(i);
-    b.specular[i] = PackColor({sr + p[kAttrSpecularR].dx * k, sg + p[kAttrSpecularG].dx * k,
-                               sb + p[kAttrSpecularB].dx * k, 0});
-  }
+  RampSpan(t.planes, kAttrDiffuseR, true, s, b.diffuse);
+  if (c.state.specular) RampSpan(t.planes, kAttrSpecularR, false, s, b.specular);
 }
 
 void ShadeSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b) {

@@ -17,10 +17,14 @@ float SafeCoordinate(float v) {
   return v < kLimit ? v : kLimit;
 }
 
-int FloorToInt(float v) { return static_cast<int>(std::floor(SafeCoordinate(v))); }
+int FloorToInt(float v) {
+  float safe = SafeCoordinate(v);
+  int i = static_cast<int>(safe);
+  return i - (static_cast<float>(i) > safe);
+}
 
 template <Address kAddress>
-int AddressTexel(int i, int size) {
+[[gnu::always_inline]] inline int AddressTexel(int i, int size) {
   if constexpr (kAddress == Address::kClamp) return std::clamp(i, 0, size - 1);
   if constexpr (kAddress == Address::kMirror) {
     int period = 2 * size;
@@ -43,26 +47,38 @@ struct Texel {
 };
 
 template <Address kU, Address kV>
-Texel PointSample(const TextureLevel& level, float u, float v) {
+[[gnu::always_inline]] inline Texel PointSample(const TextureLevel& level, float u, float v) {
   int x = AddressTexel<kU>(FloorToInt(u * static_cast<float>(level.width)), level.width);
   int y = AddressTexel<kV>(FloorToInt(v * static_cast<float>(level.height)), level.height);
   std::size_t index = static_cast<std::size_t>(y) * level.width + x;
   return {level.texels[index], level.keyed.empty() ? std::uint8_t{0} : level.keyed[index]};
 }
 
+// Floor for coordinates already made safe: one conversion instead of a library call.
+inline int FastFloor(float v) {
+  int i = static_cast<int>(v);
+  return i - (static_cast<float>(i) > v);
+}
+
+// The four texels around (u, v) blended by their 8-bit weights; the nearest of them decides the
+// colour key, so keyed texels cut a sharp edge even under the filter.
 template <Address kU, Address kV>
-Texel BilinearSample(const TextureLevel& level, float u, float v) {
+[[gnu::always_inline]] inline Texel BilinearSample(const TextureLevel& level, float u, float v) {
   float fu = SafeCoordinate(u * static_cast<float>(level.width) - 0.5f);
   float fv = SafeCoordinate(v * static_cast<float>(level.height) - 0.5f);
-  int iu = FloorToInt(fu), iv = FloorToInt(fv);
+  int iu = FastFloor(fu), iv = FastFloor(fv);
   auto wu = static_cast<std::uint32_t>((fu - static_cast<float>(iu)) * 256.0f);
   auto wv = static_cast<std::uint32_t>((fv - static_cast<float>(iv)) * 256.0f);
   int x0 = AddressTexel<kU>(iu, level.width), x1 = AddressTexel<kU>(iu + 1, level.width);
-  const std::uint32_t* row0 = level.texels.data() + static_cast<std::size_t>(AddressTexel<kV>(iv, level.height)) * level.width;
-  const std::uint32_t* row1 = level.texels.data() + static_cast<std::size_t>(AddressTexel<kV>(iv + 1, level.height)) * level.width;
+  int y0 = AddressTexel<kV>(iv, level.height), y1 = AddressTexel<kV>(iv + 1, level.height);
+  const std::uint32_t* row0 = level.texels.data() + static_cast<std::size_t>(y0) * level.width;
+  const std::uint32_t* row1 = level.texels.data() + static_cast<std::size_t>(y1) * level.width;
   std::uint32_t top = Lerp32(row0[x0], row0[x1], wu), bottom = Lerp32(row1[x0], row1[x1], wu);
   std::uint8_t keyed = 0;
-  if (!level.keyed.empty()) keyed = PointSample<kU, kV>(level, u, v).keyed;  // the nearest texel decides
+  if (!level.keyed.empty()) {
+    int nx = wu >= 128 ? x1 : x0, ny = wv >= 128 ? y1 : y0;
+    keyed = level.keyed[static_cast<std::size_t>(ny) * level.width + nx];
+  }
   return {Lerp32(top, bottom, wv), keyed};
 }
 
@@ -143,10 +159,51 @@ void SampleSpanU(const StageState& stage, bool wantKeys, const Footprint* f, int
   SampleSpanWith<kU, Address::kWrap>(stage, wantKeys, f, count, out, keyed);
 }
 
+// The common case without a level choice (one level, or no mip filter, and one filter for
+// magnification and minification): no derivatives, no logarithm, one filter for every pixel.
+template <Filter kFilter, Address kU, Address kV>
+void SampleSpanSingleLevel(const StageState& stage, bool wantKeys, const TriangleSetup& t, const SpanPosition& s,
+                           std::uint32_t* out, std::uint8_t* keyed) {
+  const AttributePlane& pu = t.planes[kAttrUOverW];
+  const AttributePlane& pv = t.planes[kAttrVOverW];
+  const AttributePlane& pw = t.planes[kAttrRhw];
+  const TextureLevel& level = stage.texture->levels[0];
+  float uw = pu.At(s.relX, s.relY), vw = pv.At(s.relX, s.relY), rhw = pw.At(s.relX, s.relY);
+  for (int i = 0; i < s.count; ++i) {
+    float k = static_cast<float>(i);
+    float w = 1.0f / (rhw + pw.dx * k);
+    float u = (uw + pu.dx * k) * w, v = (vw + pv.dx * k) * w;
+    Texel texel = kFilter == Filter::kLinear ? BilinearSample<kU, kV>(level, u, v) : PointSample<kU, kV>(level, u, v);
+    out[i] = texel.color;
+    if (wantKeys) keyed[i] = texel.keyed;
+  }
+}
+
+template <Filter kFilter>
+void SampleSingleLevel(const StageState& stage, bool wantKeys, const TriangleSetup& t, const SpanPosition& s,
+                       std::uint32_t* out, std::uint8_t* keyed) {
+  // Wrapping in both directions is what nearly every draw uses; the other modes share one path.
+  if (stage.addressU == Address::kWrap && stage.addressV == Address::kWrap)
+    return SampleSpanSingleLevel<kFilter, Address::kWrap, Address::kWrap>(stage, wantKeys, t, s, out, keyed);
+  if (stage.addressU == Address::kClamp && stage.addressV == Address::kClamp)
+    return SampleSpanSingleLevel<kFilter, Address::kClamp, Address::kClamp>(stage, wantKeys, t, s, out, keyed);
+  SampleSpanSingleLevel<kFilter, Address::kMirror, Address::kMirror>(stage, wantKeys, t, s, out, keyed);
+}
+
+bool NeedsLevelOfDetail(const StageState& stage) {
+  bool levels = stage.texture->levels.size() > 1 && stage.mipMode != MipMode::kNone;
+  bool mixedAddress = stage.addressU != stage.addressV;
+  return levels || stage.magFilter != stage.minFilter || mixedAddress;
+}
+
 }  // namespace
 
 void SampleTextureSpan(const StageState& stage, bool wantKeys, const TriangleSetup& t, const SpanPosition& s,
                        std::uint32_t* out, std::uint8_t* keyed) {
+  if (!NeedsLevelOfDetail(stage)) {
+    if (stage.magFilter == Filter::kLinear) return SampleSingleLevel<Filter::kLinear>(stage, wantKeys, t, s, out, keyed);
+    return SampleSingleLevel<Filter::kPoint>(stage, wantKeys, t, s, out, keyed);
+  }
   Footprint footprints[kSpanMax];
   Footprints(stage, t, s, footprints);
   switch (stage.addressU) {
