@@ -11,6 +11,7 @@
 namespace wdx::inspect {
 
 int InspectImage(Args args);  // inspect_image.cpp
+int InspectWave(Args args);   // inspect_wave.cpp
 
 struct Command {
   std::string_view name;
@@ -22,6 +23,8 @@ struct Command {
 constexpr Command kCommands[] = {
     {"image", "FILE [--png OUT]", "width, height and bit depth; --png writes the pixels read (TGA with alpha)",
      InspectImage},
+    {"wave", "FILE", "format, channels, rate, bits, data bytes and samples of a PCM wave the sound buffers accept",
+     InspectWave},
 };
 
 int Usage() {
