@@ -48,7 +48,7 @@ std::string MakeTempName(std::string_view extension) {
 }
 
 std::string SaveBitmapResource(std::string_view resourceName) {
-  const std::vector<std::uint8_t> bmp = ConvertBmpTo24Bits(RequireResource(win::RT_BITMAP, resourceName));
+  const std::vector<std::uint8_t> bmp = ConvertBmpTo24Bits(RequireResource(win::RT_BITMAP, resourceName), resourceName);
   const std::string name = MakeTempName("bmp");
   win::ReplaceFile(name, bmp);
   return name;

@@ -13,16 +13,19 @@ struct Placed {
   std::vector<Polyline> strokes;  // in pixels, relative to the image
   float top, bottom;
   float halfWidth;  // narrow glyphs get thinner strokes so that their counters stay open
+  float outline;
 };
 
 Placed Place(int x, int y, int advance, char c, const TextStyle& style) {
   const bool small = std::islower(static_cast<unsigned char>(c)) != 0;
   const float top = y + (small ? style.smallCapTop : style.capTop), bottom = y + style.baseline;
   const float halfWidth = std::min(style.halfWidth, std::max(style.halfWidth * 0.55f, advance * style.halfWidth / 20));
-  const float extent = halfWidth + style.outline;
+  // Narrow glyphs also get a thinner rim, or their strokes would fill the whole cell.
+  const float outline = style.outline * std::min(1.f, advance / 13.f);
+  const float extent = halfWidth + outline;
   const float left = x + extent + 0.25f;
   const float body = std::max(0.f, advance - 1.f - 2 * extent);
-  Placed placed{GlyphStrokes(c), top, bottom, halfWidth};
+  Placed placed{GlyphStrokes(c), top, bottom, halfWidth, outline};
   for (Polyline& line : placed.strokes)
     for (Point& p : line) p = {left + p.x / 10 * body, top + p.y / 10 * (bottom - top)};
   return placed;
@@ -50,7 +53,7 @@ Rgb Gradient(float t, const TextStyle& style) {
 void DrawGlyph(Image& image, int x, int y, int advance, char c, const TextStyle& style) {
   const Placed placed = Place(x, y, advance, c, style);
   if (placed.strokes.empty() || placed.strokes[0].empty()) return;
-  const float extent = placed.halfWidth + style.outline;
+  const float extent = placed.halfWidth + placed.outline;
   const int y0 = std::max(0, static_cast<int>(placed.top - extent - 4));
   const int y1 = std::min(image.Height(), static_cast<int>(placed.bottom + extent + 8));
   for (int py = y0; py < y1; ++py) {

@@ -32,15 +32,19 @@ Rgb ConcretePixel(int x, int y) {
   return Lerp(stone, Rgb{62, 62, 66}, mortar);
 }
 
+// Dark soil under patchy, dry grass: the patches come from coarse noise, the grass itself from
+// fine isotropic noise and single bright blades, a few pebbles and fallen leaves on top.
 Rgb GroundPixel(int x, int y) {
   const float soil = TileFbm(x, y, 256, 256, 8, 8, 21, 5);
-  const float grassMask = SmoothStep(0.42f, 0.62f, TileFbm(x, y, 256, 256, 6, 6, 22, 4));
-  const float blades = TileFbm(x, y, 256, 256, 64, 16, 23, 2);
-  const Rgb earth = Rgb{74, 58, 44} * (0.55f + soil * 0.9f);
-  const Rgb grass = Rgb{58, 86, 48} * (0.45f + blades * 1.1f);
-  Rgb c = Lerp(earth, grass, grassMask);
+  const float grassMask = SmoothStep(0.38f, 0.6f, TileFbm(x, y, 256, 256, 5, 5, 22, 4));
+  const float fine = TileFbm(x, y, 256, 256, 64, 64, 23, 2);
+  const Rgb earth = Rgb{70, 56, 44} * (0.55f + soil * 0.8f);
+  Rgb grass = Lerp(Rgb{46, 62, 38}, Rgb{88, 100, 58}, fine) * (0.7f + 0.5f * soil);
   const std::uint32_t h = Hash(x, y, 24);
-  if (Unit(h) > 0.985f) c = Lerp(c, Rgb{120, 92, 56}, 0.6f);  // fallen leaves and twigs
+  if (Unit(h) > 0.93f) grass = grass * 1.35f;  // single lit blades
+  Rgb c = Lerp(earth, grass, grassMask * (0.75f + 0.25f * fine));
+  if (Unit(h) < 0.012f) c = Lerp(c, Rgb{118, 90, 58}, 0.7f);        // fallen leaves and twigs
+  else if (Unit(Hash(h)) < 0.01f) c = Lerp(c, Rgb{130, 128, 120}, 0.6f);  // pebbles
   return c;
 }
 
