@@ -74,8 +74,7 @@ constexpr HRESULT MakeDDResult(std::uint32_t code) { return win::MakeHResult(0x8
 ZZ_DDRAW_RESULTS(ZZ_DDRAW_DECLARE_RESULT)
 #undef ZZ_DDRAW_DECLARE_RESULT
 
-// The text of a DirectDraw result code; a code that is not in the table gives
-// "Unrecognized Error" followed by the code in hexadecimal.
+// The text of a DirectDraw result code; a code that is not in the table gives "Unrecognized Error".
 const char* ErrorText(HRESULT code);
 
 // ---------------------------------------------------------------------------------------------
@@ -99,7 +98,7 @@ constexpr DWORD DDSD_MIPMAPCOUNT = 0x20000;
 constexpr DWORD DDSD_REFRESHRATE = 0x40000;
 constexpr DWORD DDSD_LINEARSIZE = 0x80000;
 constexpr DWORD DDSD_TEXTURESTAGE = 0x100000;
-constexpr DWORD DDSD_ALL = 0x1FF9EE;
+constexpr DWORD DDSD_ALL = 0xFFF9EE;
 
 // DDSCAPS2.dwCaps.
 constexpr DWORD DDSCAPS_ALPHA = 0x2;

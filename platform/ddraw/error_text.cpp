@@ -1,6 +1,4 @@
 // The text of every DirectDraw result code, from the one list in ddraw.h.
-#include <cstdio>
-
 #include "platform/ddraw/ddraw.h"
 
 namespace ddraw {
@@ -15,13 +13,15 @@ struct ResultText {
 constexpr ResultText kResultTexts[] = {ZZ_DDRAW_RESULTS(ZZ_DDRAW_RESULT_TEXT)};
 #undef ZZ_DDRAW_RESULT_TEXT
 
-// One text per possible unknown code would need storage per code; the unknown text is built in
-// a per-thread buffer, which stays valid until the next unknown code on the same thread.
-const char* UnknownText(HRESULT code) {
-  thread_local char text[64];
-  std::snprintf(text, sizeof text, "Unrecognized Error (0x%08X)", static_cast<unsigned>(code));
-  return text;
+constexpr bool CodesAreUnique() {
+  for (const ResultText& a : kResultTexts) {
+    int seen = 0;
+    for (const ResultText& b : kResultTexts) seen += a.code == b.code;
+    if (seen != 1) return false;
+  }
+  return true;
 }
+static_assert(CodesAreUnique(), "every result code is listed once");
 
 }  // namespace
 
@@ -29,7 +29,8 @@ const char* ErrorText(HRESULT code) {
   for (const ResultText& entry : kResultTexts) {
     if (entry.code == code) return entry.text;
   }
-  return UnknownText(code);
+  // Callers show the code next to the text themselves; a fixed text needs no storage per code.
+  return "Unrecognized Error";
 }
 
 }  // namespace ddraw

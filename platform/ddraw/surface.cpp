@@ -192,6 +192,8 @@ HRESULT Surface::SetPalette(IDirectDrawPalette* palette) {
   Palette* ours = palette ? dynamic_cast<Palette*>(palette) : nullptr;
   if (palette && !ours) return DDERR_INVALIDOBJECT;
   if (!spec_.layout.palettized) return DDERR_NOTPALETTIZED;
+  // A context handed out reads the palette it was given; it must not be swapped under it.
+  if (dcOut_) return DDERR_SURFACEBUSY;
   palette_ = win::ComPtr<Palette>::Share(ours);
   BindPixels();
   return DD_OK;

@@ -144,6 +144,15 @@ TEST_F(SurfaceTest, PaletteEntriesAreReadAndWrittenInRange) {
   EXPECT_EQ(dd_->CreatePalette(DDPCAPS_4BIT, entries, fourBit.ReleaseAndGetAddressOf(), nullptr), DDERR_UNSUPPORTED);
   auto direct = CreatePlain(1, 1, Rgb(16, 0xF800, 0x07E0, 0x001F));
   EXPECT_EQ(direct->SetPalette(palette.Get()), DDERR_NOTPALETTIZED);
+  auto indexed = CreatePlain(1, 1, Palettized8());
+  HDC dc = nullptr;
+  ASSERT_EQ(indexed->GetDC(&dc), DD_OK);
+  EXPECT_EQ(indexed->SetPalette(palette.Get()), DDERR_SURFACEBUSY);  // the context reads the old one
+  indexed->ReleaseDC(dc);
+  EXPECT_EQ(indexed->SetPalette(palette.Get()), DD_OK);
+  ComPtr<IDirectDrawPalette> got;
+  ASSERT_EQ(indexed->GetPalette(got.ReleaseAndGetAddressOf()), DD_OK);
+  EXPECT_EQ(got.Get(), palette.Get());
 }
 
 TEST_F(SurfaceTest, DeviceContextDrawsInTheSurfaceFormat) {
@@ -159,6 +168,7 @@ TEST_F(SurfaceTest, DeviceContextDrawsInTheSurfaceFormat) {
   gdi::SetBkMode(dc, gdi::TRANSPARENT);
   ASSERT_TRUE(gdi::TextOut(dc, 0, 0, "A"));
   EXPECT_EQ(surface->ReleaseDC(second), DDERR_INVALIDPARAMS);
+  EXPECT_EQ(Fill(surface.Get(), 0), DDERR_SURFACEBUSY);
   ASSERT_EQ(surface->ReleaseDC(dc), DD_OK);
   EXPECT_EQ(surface->ReleaseDC(dc), DDERR_NODC);
   EXPECT_EQ(ReadPixel(surface.Get(), 3, 2), 0xF800u);
