@@ -30,8 +30,8 @@ TEST(GlyphWidths, ControlCodesOneCapitalsAsDrawnUpperCodesSixteen) {
   for (const Case& c : {Case{0, 1}, {31, 1}, {32, 10}, {47, 16}, {65, 18}, {77, 24}, {87, 26}, {105, 8},
                         {122, 9}, {127, 16}, {128, 16}, {199, 16}})
     EXPECT_EQ(demo::GlyphWidths[c.code], c.width) << "code " << c.code;
-  EXPECT_EQ(demo::TextWidth("AB"), 36);
-  EXPECT_EQ(demo::TextWidth("\xC8\xFF"), 16);  // codes beyond the table count nothing
+  EXPECT_EQ(demo::TextWidth("AB"), 40);
+  EXPECT_EQ(demo::TextWidth("\xC7\xC8"), 16);  // code 199 is in the table, 200 is not
 }
 
 TEST(Credits, TheMusicLineJoinsTheThreeHandles) {
