@@ -19,7 +19,9 @@ struct Placed {
 Placed Place(int x, int y, int advance, char c, const TextStyle& style) {
   const bool small = std::islower(static_cast<unsigned char>(c)) != 0;
   const float top = y + (small ? style.smallCapTop : style.capTop), bottom = y + style.baseline;
-  const float halfWidth = std::min(style.halfWidth, std::max(style.halfWidth * 0.55f, advance * style.halfWidth / 20));
+  // Small capitals share one weight; other narrow glyphs thin out with their width.
+  const float halfWidth = small ? style.halfWidth * 0.64f
+                                : std::min(style.halfWidth, std::max(style.halfWidth * 0.55f, advance * style.halfWidth / 20));
   // Narrow glyphs also get a thinner rim, or their strokes would fill the whole cell.
   const float outline = style.outline * std::min(1.f, advance / 13.f);
   const float extent = halfWidth + outline;
