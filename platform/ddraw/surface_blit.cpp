@@ -38,7 +38,7 @@ HRESULT Surface::Blt(RECT* destRect, IDirectDrawSurface7* source, RECT* sourceRe
   }
   const win::RECT fromRect = sourceRect ? *sourceRect : from->Bounds();
   const win::RECT toRect = destRect ? *destRect : Bounds();
-  if (!Inside(fromRect, from->Bounds()) || gdi::IsEmpty(toRect)) return DDERR_INVALIDRECT;
+  if (!Inside(fromRect, from->Bounds()) || gdi::IsEmpty(toRect) || !gdi::WithinLimits(toRect)) return DDERR_INVALIDRECT;
   if (spec_.screen) return CopyToScreen(*from, toRect, fromRect, options);
   return CopyFrom(*from, toRect, fromRect, options);
 }
@@ -59,6 +59,7 @@ HRESULT Surface::BltFast(DWORD x, DWORD y, IDirectDrawSurface7* source, RECT* so
   if (gdi::IsEmpty(fromRect)) return DDERR_INVALIDRECT;
   // Positions arrive as DWORDs; a caller's negative position is taken as such and clipped.
   LONG left = static_cast<LONG>(x), top = static_cast<LONG>(y);
+  if (!gdi::WithinLimits({left, top, left, top}) || !gdi::WithinLimits(fromRect)) return DDERR_INVALIDRECT;
   const win::RECT cut = gdi::Intersect(fromRect, from->Bounds());
   if (gdi::IsEmpty(cut)) return DD_OK;
   left += cut.left - fromRect.left;
@@ -81,7 +82,7 @@ HRESULT Surface::ColorFill(const RECT* destRect, DWORD flags, const DDBLTFX* fx)
   const bool depth = (flags & DDBLT_DEPTHFILL) != 0;
   if (depth != ((spec_.caps.dwCaps & DDSCAPS_ZBUFFER) != 0)) return DDERR_INVALIDPARAMS;
   const win::RECT rect = destRect ? *destRect : Bounds();
-  if (gdi::IsEmpty(rect)) return DDERR_INVALIDRECT;
+  if (gdi::IsEmpty(rect) || !gdi::WithinLimits(rect)) return DDERR_INVALIDRECT;
   const DWORD raw = depth ? fx->dwFillDepth : fx->dwFillColor;
   if (spec_.screen) return FillScreen(rect, raw);
   gdi::FillPixels(pixels_, rect, raw);

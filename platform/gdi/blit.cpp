@@ -89,6 +89,11 @@ win::RECT Intersect(const win::RECT& a, const win::RECT& b) {
   return r;
 }
 
+bool WithinLimits(const win::RECT& r) {
+  const auto inside = [](win::LONG v) { return v >= -kCoordinateLimit && v <= kCoordinateLimit; };
+  return inside(r.left) && inside(r.top) && inside(r.right) && inside(r.bottom);
+}
+
 bool IsEmpty(const win::RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 win::RECT Bounds(const PixelBuffer& buffer) { return {0, 0, buffer.width, buffer.height}; }
@@ -96,6 +101,7 @@ win::RECT Bounds(const PixelBuffer& buffer) { return {0, 0, buffer.width, buffer
 win::RECT CopyPixels(const PixelBuffer& target, const PixelCodec& targetCodec, const win::RECT& to,
                      const win::RECT& clip, PixelSource source, const win::RECT& from,
                      const CopyOptions& options) {
+  if (!WithinLimits(to) || !WithinLimits(from)) return {};
   const win::RECT visible = Intersect(to, clip);
   if (IsEmpty(visible) || IsEmpty(from) || IsEmpty(to)) return {};
   const PixelCodec& sourceCodec = source.codec;

@@ -22,13 +22,18 @@ struct PixelSource {
   const PixelCodec& codec;
 };
 
+// Coordinates beyond this are refused, so that no width, height or offset arithmetic can overflow.
+constexpr win::LONG kCoordinateLimit = 1 << 24;
+bool WithinLimits(const win::RECT& r);
+
 // Intersection of two rectangles (empty when they do not meet).
 win::RECT Intersect(const win::RECT& a, const win::RECT& b);
 bool IsEmpty(const win::RECT& r);
 win::RECT Bounds(const PixelBuffer& buffer);
 
 // Copies source rectangle `from` (inside the source) onto `to` of the target, drawing only the
-// part of `to` inside `clip` (clip must lie inside the target). Returns the rectangle written.
+// part of `to` inside `clip` (clip must lie inside the target). Returns the rectangle written
+// (nothing for rectangles beyond kCoordinateLimit).
 win::RECT CopyPixels(const PixelBuffer& target, const PixelCodec& targetCodec, const win::RECT& to,
                      const win::RECT& clip, PixelSource source, const win::RECT& from,
                      const CopyOptions& options);

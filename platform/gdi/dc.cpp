@@ -95,6 +95,10 @@ unsigned GetDIBColorTable(HDC dc, unsigned start, unsigned count, RGBQUAD* color
 bool BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
             std::uint32_t rop) {
   if (!target || !source || rop != SRCCOPY || width <= 0 || height <= 0) return false;
+  if (!WithinLimits({x, y, x, y}) || !WithinLimits({sourceX, sourceY, sourceX, sourceY}) ||
+      width > kCoordinateLimit || height > kCoordinateLimit) {
+    return false;
+  }
   const PixelBuffer& to = target->Target();
   const PixelBuffer& from = source->Target();
   if (!to.bits || !from.bits) return false;

@@ -1,6 +1,8 @@
 // Blt and BltFast geometry: stretching, clipping to the target, rectangle checks and busy surfaces.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "tests/platform/ddraw/ddraw_fixture.h"
 
 namespace ddraw {
@@ -111,6 +113,12 @@ TEST_F(BlitTest, BadRectanglesAndArgumentsAreRefused) {
   EXPECT_EQ(target->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &wrongSize), DDERR_INVALIDPARAMS);
   EXPECT_EQ(target->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, nullptr), DDERR_INVALIDPARAMS);
   EXPECT_EQ(target->Blt(nullptr, source.Get(), nullptr, DDBLT_KEYSRC, nullptr), DDERR_NOCOLORKEY);
+  // Extreme coordinates are refused before any arithmetic on them.
+  RECT huge{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  EXPECT_EQ(target->Blt(&huge, source.Get(), nullptr, DDBLT_WAIT, nullptr), DDERR_INVALIDRECT);
+  EXPECT_EQ(Fill(target.Get(), 1, &huge), DDERR_INVALIDRECT);
+  EXPECT_EQ(target->BltFast(0x7FFFFFF0u, 0, source.Get(), nullptr, DDBLTFAST_WAIT), DDERR_INVALIDRECT);
+  EXPECT_EQ(target->BltFast(0x80000000u, 0, source.Get(), nullptr, DDBLTFAST_WAIT), DDERR_INVALIDRECT);
 }
 
 TEST_F(BlitTest, KeyOverrideComesFromTheEffectsRecord) {

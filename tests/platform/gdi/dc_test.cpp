@@ -1,6 +1,8 @@
 // Memory device contexts with bitmaps, colour tables, BitBlt into another format, and the canvas.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <stdexcept>
 #include <vector>
 
@@ -104,6 +106,8 @@ TEST(DeviceContext, BitBltClipsBothSides) {
   EXPECT_EQ(target.At(0, 0), 0xF800);
   EXPECT_EQ(target.At(1, 1), 0x001F);
   EXPECT_FALSE(BitBlt(&dc, 0, 0, 1, 1, source, 0, 0, 0x00EE0086));  // only SRCCOPY is offered
+  EXPECT_FALSE(BitBlt(&dc, 0, 0, INT32_MAX, 1, source, INT32_MAX - 1, 0, SRCCOPY));
+  EXPECT_FALSE(BitBlt(&dc, INT32_MIN, 0, 1, 1, source, 0, 0, SRCCOPY));
   DeleteDC(source);
 }
 
