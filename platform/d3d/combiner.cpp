@@ -92,7 +92,31 @@ const std::uint32_t* ArgumentArray(StageArg arg, const ArgumentArrays& a) {
   return a.current;
 }
 
-void CombineStage(const StageState& stage, const ArgumentArrays& args, int count, std::uint32_t* result) {
+bool IsPlain(StageArg arg, bool complement, StageArg wanted) { return arg == wanted && !complement; }
+
+// Texture times diffuse (or current), alpha from one of them: the stages nearly every draw uses,
+// run by the vectorised kernels.
+bool CombineCommonStage(const SpanKernels& k, const StageState& stage, const ArgumentArrays& args, int count,
+                        std::uint32_t* result) {
+  if (stage.colorOp != StageOp::kModulate) return false;
+  const std::uint32_t* a1 = ArgumentArray(stage.colorArg1, args);
+  const std::uint32_t* a2 = ArgumentArray(stage.colorArg2, args);
+  if (stage.colorArg1Complement || stage.colorArg2Complement) return false;
+  if (stage.alphaOp == StageOp::kModulate && IsPlain(stage.alphaArg1, stage.alphaArg1Complement, stage.colorArg1) &&
+      IsPlain(stage.alphaArg2, stage.alphaArg2Complement, stage.colorArg2)) {
+    k.modulate(a1, a2, count, result);
+    return true;
+  }
+  if (stage.alphaOp == StageOp::kSelectArg1 && IsPlain(stage.alphaArg1, stage.alphaArg1Complement, stage.colorArg1)) {
+    k.modulateColorSelectAlpha(a1, a2, count, result);
+    return true;
+  }
+  return false;
+}
+
+void CombineStage(const SpanKernels& k, const StageState& stage, const ArgumentArrays& args, int count,
+                  std::uint32_t* result) {
+  if (CombineCommonStage(k, stage, args, count, result)) return;
   StageInputs color{ArgumentArray(stage.colorArg1, args), ArgumentArray(stage.colorArg2, args),
                     stage.colorArg1Complement ? 0xFFFFFFFFu : 0u, stage.colorArg2Complement ? 0xFFFFFFFFu : 0u,
                     args.diffuse, args.texture, args.current};
@@ -143,7 +167,7 @@ void CombineStagesSpan(const DrawContext& c, const SpanPosition& s, SpanBuffers&
     Fill(b.scratch, c.state.textureFactor, s.count);
     ArgumentArrays args{b.diffuse, b.color, b.texel[i], b.scratch, b.specular};
     // Results go to their own array: `current` and the texels are read until the stage is done.
-    CombineStage(stage, args, s.count, b.combined);
+    CombineStage(*c.kernels, stage, args, s.count, b.combined);
     std::memcpy(b.color, b.combined, sizeof(std::uint32_t) * static_cast<std::size_t>(s.count));
   }
   if (c.state.specular) AddSpecular(b.specular, s.count, b.color);
@@ -167,16 +191,7 @@ void AlphaTestSpan(const DrawContext& c, const SpanPosition& s, SpanBuffers& b) 
 void FogSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b) {
   if (!c.state.fog) return;
   const AttributePlane& fog = t.planes[kAttrFog];
-  float start = fog.At(s.relX, s.relY);
-  std::uint32_t fogRb = c.state.fogColor & 0x00FF00FFu, fogG = c.state.fogColor & 0x0000FF00u;
-  for (int i = 0; i < s.count; ++i) {
-    float f = std::clamp(start + fog.dx * static_cast<float>(i), 0.0f, 1.0f);
-    auto w = static_cast<std::uint32_t>(f * 256.0f);  // weight of the pixel's own colour
-    std::uint32_t col = b.color[i];
-    std::uint32_t rb = ((col & 0x00FF00FFu) * w + fogRb * (256 - w)) >> 8;
-    std::uint32_t g = ((col & 0x0000FF00u) * w + fogG * (256 - w)) >> 8;
-    b.color[i] = (col & 0xFF000000u) | (rb & 0x00FF00FFu) | (g & 0x0000FF00u);
-  }
+  c.kernels->fog(fog.At(s.relX, s.relY), fog.dx, c.state.fogColor, s.count, b.color);
 }
 
 }  // namespace d3d

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/d3d/d3dtypes.h"
+#include "platform/d3d/simd_level.h"
 #include "platform/ddraw/ddraw.h"
 #include "platform/ddraw/display_system.h"
 #include "platform/win/com.h"
@@ -410,6 +411,8 @@ class IDirect3DDevice7 : public win::IUnknown {
 struct DeviceOptions {
   // Threads that rasterize each draw (the calling thread included); 0 chooses from the machine.
   int renderThreads = 0;
+  // Instruction set of the pixel kernels; kBest takes the best the processor has (AVX2, else SSE2).
+  SimdLevel simd = SimdLevel::kBest;
 };
 
 // Makes QueryInterface(IID_IDirect3D7) on every DirectDraw object of `system` answer with a new

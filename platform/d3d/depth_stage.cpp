@@ -56,13 +56,8 @@ bool TestRowFor(Compare compare, const DepthTarget& d, const SpanPosition& s, Sp
 bool DepthTestSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b) {
   if (c.needsDepthValues) {
     const AttributePlane& z = t.planes[kAttrZ];
-    float scale = DepthScale(c.depth.mask);
-    float start = z.At(s.relX, s.relY);
-    for (int i = 0; i < s.count; ++i) {
-      float value = std::clamp(start + z.dx * static_cast<float>(i), 0.0f, 1.0f);
-      // Rounding 1.0 up would spill past a 24-bit mask into the stencil bits.
-      b.depth[i] = std::min(static_cast<std::uint32_t>(value * scale + 0.5f), c.depth.mask);
-    }
+    // The mask caps the value: rounding 1.0 up would spill past a 24-bit mask into the stencil bits.
+    c.kernels->depthValues(z.At(s.relX, s.relY), z.dx, DepthScale(c.depth.mask), c.depth.mask, s.count, b.depth);
   }
   if (!c.state.depthTest) {
     std::memset(b.mask, 1, static_cast<std::size_t>(s.count));

@@ -61,12 +61,14 @@ HRESULT CreateSoftwareDevice(IDirect3D7* direct3D, bool hardware, ddraw::IDirect
   hr = FindDepthBuffer(target, desc, zBuffer, depthBytes, depthMask);
   if (FAILED(hr)) return hr;
   *out = new Device(direct3D, hardware, target, zBuffer.Get(), layout, static_cast<int>(desc.dwWidth),
-                    static_cast<int>(desc.dwHeight), depthBytes, depthMask, RenderThreadCount(options));
+                    static_cast<int>(desc.dwHeight), depthBytes, depthMask, RenderThreadCount(options),
+                    KernelsFor(options.simd));
   return D3D_OK;
 }
 
 Device::Device(IDirect3D7* direct3D, bool hardware, ddraw::IDirectDrawSurface7* target, ddraw::IDirectDrawSurface7* zBuffer,
-               ColorLayout layout, int width, int height, int depthBytes, std::uint32_t depthMask, int threads)
+               ColorLayout layout, int width, int height, int depthBytes, std::uint32_t depthMask, int threads,
+               const SpanKernels& kernels)
     : direct3D_(win::ComPtr<IDirect3D7>::Share(direct3D)),
       hardware_(hardware),
       target_(win::ComPtr<ddraw::IDirectDrawSurface7>::Share(target)),
@@ -77,7 +79,8 @@ Device::Device(IDirect3D7* direct3D, bool hardware, ddraw::IDirectDrawSurface7* 
       depthBytes_(depthBytes),
       depthMask_(depthMask),
       state_(DeviceState::Defaults(zBuffer != nullptr, static_cast<DWORD>(width), static_cast<DWORD>(height))),
-      workers_(threads) {}
+      workers_(threads),
+      kernels_(&kernels) {}
 
 HRESULT Device::QueryInterface(REFIID iid, void** object) {
   if (!object) return D3DERR_INVALIDCALL;

@@ -25,7 +25,8 @@ int RenderThreadCount(const DeviceOptions& options);
 class Device final : public win::ComObject<IDirect3DDevice7> {
  public:
   Device(IDirect3D7* direct3D, bool hardware, ddraw::IDirectDrawSurface7* target, ddraw::IDirectDrawSurface7* zBuffer,
-         ColorLayout layout, int width, int height, int depthBytes, std::uint32_t depthMask, int threads);
+         ColorLayout layout, int width, int height, int depthBytes, std::uint32_t depthMask, int threads,
+         const SpanKernels& kernels);
 
   HRESULT QueryInterface(REFIID iid, void** object) override;
   HRESULT GetCaps(D3DDEVICEDESC7* desc) override;
@@ -93,6 +94,7 @@ class Device final : public win::ComObject<IDirect3DDevice7> {
   std::uint64_t scene_ = 0;
   bool inScene_ = false;
   RenderWorkers workers_;
+  const SpanKernels* kernels_;
   // Reused from draw to draw so that drawing allocates nothing once warmed up.
   std::vector<ClipVertex> clipVertices_;
   std::vector<TriangleSetup> setups_;

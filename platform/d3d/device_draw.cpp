@@ -146,6 +146,7 @@ HRESULT Device::Draw(const D3DVERTEX* vertices, DWORD vertexCount, const WORD* i
   hr = LockTargets(locked, true, true);
   if (FAILED(hr)) return hr;
   DrawContext context{locked.color, locked.depth, MakePixelState(state_, textures)};
+  context.kernels = kernels_;
   PrepareDrawContext(context);
   TransformVertices(vertices, vertexCount);
   ClipStageState clip = MakeClipStage(state_);

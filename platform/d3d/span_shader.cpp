@@ -46,6 +46,7 @@ bool IsPassThrough(const StageState& s, int index) {
 }  // namespace
 
 void PrepareDrawContext(DrawContext& context) {
+  if (!context.kernels) context.kernels = &KernelsFor(SimdLevel::kBest);
   PixelState& state = context.state;
   if (!context.depth.bits) state.depthTest = state.depthWrite = false;
   context.needsDepthValues = state.depthTest || state.depthWrite;
@@ -68,34 +69,26 @@ void PrepareDrawContext(DrawContext& context) {
 
 namespace {
 
-// A colour channel across the span in 16.16 fixed point of 0..255: integer steps, clamped per pixel.
-struct ChannelRamp {
-  std::int32_t start, step;
-  ChannelRamp(const AttributePlane& p, const SpanPosition& s) {
-    constexpr float kScale = 255.0f * 65536.0f;
-    start = static_cast<std::int32_t>(std::clamp(p.At(s.relX, s.relY), -2.0f, 2.0f) * kScale) + 32768;
-    step = static_cast<std::int32_t>(std::clamp(p.dx, -2.0f, 2.0f) * kScale);
-  }
-  std::uint32_t At(int i) const {
-    return static_cast<std::uint32_t>(std::clamp((start + step * i) >> 16, 0, 255));
-  }
-};
+// A colour channel across the span in 16.16 fixed point of 0..255 (rounded: + 0.5).
+void Channel(const AttributePlane& p, const SpanPosition& s, std::int32_t& start, std::int32_t& step) {
+  constexpr float kScale = 255.0f * 65536.0f;
+  start = static_cast<std::int32_t>(std::clamp(p.At(s.relX, s.relY), -2.0f, 2.0f) * kScale) + 32768;
+  step = static_cast<std::int32_t>(std::clamp(p.dx, -2.0f, 2.0f) * kScale);
+}
 
-void RampSpan(const AttributePlane* planes, int first, bool withAlpha, const SpanPosition& s, std::uint32_t* out) {
-  ChannelRamp r(planes[first], s), g(planes[first + 1], s), b(planes[first + 2], s);
-  if (withAlpha) {
-    ChannelRamp a(planes[first + 3], s);
-    for (int i = 0; i < s.count; ++i) out[i] = a.At(i) << 24 | r.At(i) << 16 | g.At(i) << 8 | b.At(i);
-  } else {
-    for (int i = 0; i < s.count; ++i) out[i] = r.At(i) << 16 | g.At(i) << 8 | b.At(i);
-  }
+void RampSpan(const SpanKernels& k, const AttributePlane* planes, int first, bool withAlpha, const SpanPosition& s,
+              std::uint32_t* out) {
+  ColorRamp ramp{};
+  for (int c = 0; c < 3; ++c) Channel(planes[first + c], s, ramp.start[c + 1], ramp.step[c + 1]);
+  if (withAlpha) Channel(planes[first + 3], s, ramp.start[0], ramp.step[0]);
+  k.ramp(ramp, s.count, out);
 }
 
 }  // namespace
 
 void InterpolateColorsSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b) {
-  RampSpan(t.planes, kAttrDiffuseR, true, s, b.diffuse);
-  if (c.state.specular) RampSpan(t.planes, kAttrSpecularR, false, s, b.specular);
+  RampSpan(*c.kernels, t.planes, kAttrDiffuseR, true, s, b.diffuse);
+  if (c.state.specular) RampSpan(*c.kernels, t.planes, kAttrSpecularR, false, s, b.specular);
 }
 
 void ShadeSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b) {

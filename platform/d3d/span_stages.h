@@ -9,6 +9,7 @@
 
 #include "platform/d3d/pipeline_types.h"
 #include "platform/d3d/raster_state.h"
+#include "platform/d3d/span_kernels.h"
 
 namespace d3d {
 
@@ -21,6 +22,7 @@ struct DrawContext {
   PixelState state;
   int activeStages = 0;        // stages whose colour operation is not disabled
   bool needsDepthValues = false;
+  const SpanKernels* kernels = nullptr;  // PrepareDrawContext picks the best when none is set
 };
 
 // The working arrays of one span (on the stack of the thread that draws it).

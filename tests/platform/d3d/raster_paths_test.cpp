@@ -1,10 +1,12 @@
-// The fast paths against the reference: any number of render threads gives the very same
-// picture as one thread, byte for byte, on a busy scene (textures, blending, fog, alpha test).
+// The fast paths against the reference: every instruction set of the pixel kernels and any
+// number of render threads give the very same picture as the scalar path on one thread, byte for
+// byte, on busy scenes (textures, blending, fog, alpha test, colour key).
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <random>
 
+#include "platform/d3d/span_kernels.h"
 #include "render_harness.h"
 
 namespace d3d::testing {
@@ -50,6 +52,35 @@ void BusyScene(Harness& h) {
   h.device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
   auto blended = RandomTriangles(300, 2);
   Draw(h.device.Get(), blended);
+}
+
+// The demo's stage set-up: texture times diffuse, alpha from the texture, a keyed sprite, fog.
+void DemoStyleScene(Harness& h) {
+  BusyScene(h);
+  auto sprite = MakeTexture(16, 16, MemorySurface::Rgb(16, 0x7C00, 0x03E0, 0x001F, 0x8000), [](int x, int y) {
+    return ((x * y) % 5 == 0) ? 0u : 0x8000u | static_cast<std::uint32_t>(x << 10 | y << 5 | (x ^ y));
+  });
+  ddraw::DDCOLORKEY key{0, 0};
+  sprite->SetColorKey(ddraw::DDCKEY_SRCBLT, &key);
+  h.device->SetTexture(0, sprite.Get());
+  h.device->SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, 1);
+  h.device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 0);
+  h.device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+  auto sprites = RandomTriangles(60, 3);
+  Draw(h.device.Get(), sprites);
+}
+
+TEST(SimdLevels, EveryInstructionSetGivesTheScalarPicture) {
+  std::vector<std::uint8_t> reference;
+  for (SimdLevel level : {SimdLevel::kScalar, SimdLevel::kSse2, SimdLevel::kAvx2}) {
+    if (ResolveSimdLevel(level) != level) continue;  // not on this processor
+    Harness h(101, 77, Xrgb32(), 1, MemorySurface::Depth(32, 0x00FFFFFF), level);
+    h.Begin(0xFF203040);
+    DemoStyleScene(h);
+    h.End();
+    if (level == SimdLevel::kScalar) reference = h.Rgb();
+    else EXPECT_EQ(h.Rgb(), reference) << "level " << static_cast<int>(level);
+  }
 }
 
 TEST(RenderThreads, EveryThreadCountGivesTheSamePicture) {

@@ -12,16 +12,17 @@
 
 namespace d3d::testing {
 
-win::ComPtr<IDirect3D7> MakeDirect3D(int threads) {
+win::ComPtr<IDirect3D7> MakeDirect3D(int threads, SimdLevel simd) {
   ddraw::DisplaySystem system;
-  InstallInto(system, DeviceOptions{threads});
+  InstallInto(system, DeviceOptions{threads, simd});
   void* object = nullptr;
   EXPECT_EQ(system.Direct3D()(nullptr, &object), D3D_OK);
   return win::ComPtr<IDirect3D7>::Attach(static_cast<IDirect3D7*>(object));
 }
 
-Harness::Harness(int width, int height, ddraw::DDPIXELFORMAT format, int threads, ddraw::DDPIXELFORMAT depth)
-    : direct3D(MakeDirect3D(threads)),
+Harness::Harness(int width, int height, ddraw::DDPIXELFORMAT format, int threads, ddraw::DDPIXELFORMAT depth,
+                 SimdLevel simd)
+    : direct3D(MakeDirect3D(threads, simd)),
       target(win::ComPtr<MemorySurface>::Attach(
           new MemorySurface(width, height, format, ddraw::DDSCAPS_OFFSCREENPLAIN | ddraw::DDSCAPS_3DDEVICE))) {
   if (depth.dwZBufferBitDepth != 0) {

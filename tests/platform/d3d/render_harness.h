@@ -17,11 +17,11 @@ inline ddraw::DDPIXELFORMAT Rgb555() { return MemorySurface::Rgb(16, 0x7C00, 0x0
 inline ddraw::DDPIXELFORMAT Argb32() { return MemorySurface::Rgb(32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000u); }
 
 // The Direct3D object as a DirectDraw object would hand it out.
-win::ComPtr<IDirect3D7> MakeDirect3D(int threads = 1);
+win::ComPtr<IDirect3D7> MakeDirect3D(int threads = 1, SimdLevel simd = SimdLevel::kBest);
 
 struct Harness {
   explicit Harness(int width = 64, int height = 64, ddraw::DDPIXELFORMAT format = Xrgb32(), int threads = 1,
-                   ddraw::DDPIXELFORMAT depth = MemorySurface::Depth(16, 0xFFFF));
+                   ddraw::DDPIXELFORMAT depth = MemorySurface::Depth(16, 0xFFFF), SimdLevel simd = SimdLevel::kBest);
 
   // Clears, sets a 60-degree perspective looking down +z, begins the scene.
   void Begin(D3DCOLOR clear = 0xFF000000u);

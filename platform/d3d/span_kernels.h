@@ -1,0 +1,37 @@
+// The vectorisable inner loops of the pixel stages, built three times from one source
+// (span_kernels_body.inc): a scalar reference (vectorisation off), SSE2 (the x86-64 baseline) and
+// AVX2 (chosen at run time when the processor has it). All three compute bit-identical results:
+// integer arithmetic, or the same float operations in the same order without contraction.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/d3d/simd_level.h"
+
+namespace d3d {
+
+// A packed colour across a span: per channel (a, r, g, b) a 16.16 start and step of 0..255.
+struct ColorRamp {
+  std::int32_t start[4];
+  std::int32_t step[4];
+};
+
+struct SpanKernels {
+  // out[i] = packed channels of the ramp at pixel i, each clamped to 0..255.
+  void (*ramp)(const ColorRamp& ramp, int count, std::uint32_t* out);
+  // out[i] = channel-wise a[i] * b[i] / 255 for all four channels.
+  void (*modulate)(const std::uint32_t* a, const std::uint32_t* b, int count, std::uint32_t* out);
+  // Colour modulated, alpha taken from a: the demo's texture-times-diffuse stage.
+  void (*modulateColorSelectAlpha)(const std::uint32_t* a, const std::uint32_t* b, int count, std::uint32_t* out);
+  // color[i] = mix of color[i] and fogColor by clamp(start + step * i, 0, 1) (1 keeps the colour).
+  void (*fog)(float start, float step, std::uint32_t fogColor, int count, std::uint32_t* color);
+  // out[i] = clamp(start + step * i, 0, 1) * scale rounded, at most max.
+  void (*depthValues)(float start, float step, float scale, std::uint32_t max, int count, std::uint32_t* out);
+};
+
+const SpanKernels& KernelsFor(SimdLevel level);
+// The best level this processor runs; kBest asks for it.
+SimdLevel BestSimdLevel();
+SimdLevel ResolveSimdLevel(SimdLevel wanted);
+
+}  // namespace d3d

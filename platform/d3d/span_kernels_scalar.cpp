@@ -1,0 +1,11 @@
+// The span kernels built for the scalar path (compile options in CMakeLists.txt).
+#include "platform/d3d/span_kernels.h"
+
+namespace d3d::kernels_scalar {
+#include "platform/d3d/span_kernels_body.inc"
+}  // namespace d3d::kernels_scalar
+
+namespace d3d {
+extern const SpanKernels& kScalarKernels;
+const SpanKernels& kScalarKernels = kernels_scalar::kKernels;
+}  // namespace d3d
