@@ -3,7 +3,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <ctime>
 #include <stdexcept>
 #include <string>

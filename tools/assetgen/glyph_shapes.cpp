@@ -87,9 +87,9 @@ const std::map<char, const char*>& Shapes() {
   return shapes;
 }
 
-void AddArc(Polyline& line, const std::string& spec) {
+void AddArc(Polyline& line, const std::string& arc) {
   float v[6] = {};
-  std::stringstream in(spec);
+  std::stringstream in(arc);
   for (float& f : v) {
     std::string part;
     std::getline(in, part, ',');
