@@ -1,6 +1,6 @@
-// What a DirectDraw object shares with the objects it creates: the machine, the cooperative
-// window and level, and a count of live objects. Surfaces keep it alive, not the DirectDraw
-// object itself, so no reference cycle arises.
+// What a DirectDraw object shares with the objects it creates: the machine and the cooperative
+// window and level. Surfaces keep this alive, not the DirectDraw object itself, so no reference
+// cycle arises; LiveToken counts every object among the machine's live objects.
 #pragma once
 
 #include <memory>

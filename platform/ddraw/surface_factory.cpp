@@ -118,9 +118,6 @@ HRESULT CreateOffscreen(const std::shared_ptr<DeviceState>& device, const DDSURF
 
 }  // namespace
 
-HRESULT CreatePrimary(const std::shared_ptr<DeviceState>& device, const DDSURFACEDESC2& desc, DDSCAPS2 caps,
-                      IDirectDrawSurface7** out);
-
 HRESULT CreateSurfaceFor(const std::shared_ptr<DeviceState>& device, const DDSURFACEDESC2* desc,
                          IDirectDrawSurface7** surface) {
   if (!surface) return DDERR_INVALIDPARAMS;

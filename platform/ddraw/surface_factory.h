@@ -10,6 +10,9 @@ namespace ddraw {
 
 HRESULT CreateSurfaceFor(const std::shared_ptr<DeviceState>& device, const DDSURFACEDESC2* desc,
                          IDirectDrawSurface7** surface);
+// The primary surface (desc and caps already read by CreateSurfaceFor).
+HRESULT CreatePrimary(const std::shared_ptr<DeviceState>& device, const DDSURFACEDESC2& desc, DDSCAPS2 caps,
+                      IDirectDrawSurface7** out);
 
 // Largest width or height of a surface: keeps every allocation bounded.
 constexpr DWORD kMaxSurfaceSide = 16384;

@@ -18,8 +18,6 @@ struct RowMapping {
 };
 
 struct CopyPlan {
-  const PixelBuffer& target;
-  const PixelBuffer& source;
   int targetBytes;
   int sourceBytes;
   bool keyed;
@@ -80,6 +78,42 @@ bool SameLayout(const PixelCodec& a, const PixelCodec& b, const CopyOptions& opt
   return !a.Format().palettized || !options.remapPalette;
 }
 
+// The row kernel of one copy, chosen once: same layout, palette lookup, or general conversion.
+class RowCopier {
+ public:
+  RowCopier(const PixelCodec& to, const PixelCodec& from, const CopyOptions& options)
+      : to_(to),
+        from_(from),
+        plan_{to.BytesPerPixel(), from.BytesPerPixel(), options.sourceKey, from.ColorBits(),
+              options.keyValue & from.ColorBits()},
+        same_(SameLayout(to, from, options)),
+        indexed_(!same_ && from.Format().palettized) {
+    if (indexed_) {
+      for (std::uint32_t i = 0; i < 256; ++i) table_[i] = to.Encode(from.Decode(i));
+    }
+  }
+  bool Same() const { return same_; }
+  const CopyPlan& Plan() const { return plan_; }
+  void Copy(std::uint8_t* out, const RowMapping& map, int count) {
+    if (same_) {
+      CopyRowSame(plan_, out, map, count);
+    } else if (indexed_) {
+      CopyRowIndexed(plan_, table_, out, map, count);
+    } else {
+      CopyRowConverted(plan_, to_, from_, cache_, out, map, count);
+    }
+  }
+
+ private:
+  const PixelCodec& to_;
+  const PixelCodec& from_;
+  CopyPlan plan_;
+  bool same_;
+  bool indexed_;
+  std::array<std::uint32_t, 256> table_;  // filled only for palettized sources
+  ConvertCache cache_;
+};
+
 }  // namespace
 
 win::RECT Intersect(const win::RECT& a, const win::RECT& b) {
@@ -104,43 +138,23 @@ win::RECT CopyPixels(const PixelBuffer& target, const PixelCodec& targetCodec, c
   if (!WithinLimits(to) || !WithinLimits(from)) return {};
   const win::RECT visible = Intersect(to, clip);
   if (IsEmpty(visible) || IsEmpty(from) || IsEmpty(to)) return {};
-  const PixelCodec& sourceCodec = source.codec;
-  const CopyPlan plan{target,
-                      source.buffer,
-                      targetCodec.BytesPerPixel(),
-                      sourceCodec.BytesPerPixel(),
-                      options.sourceKey,
-                      sourceCodec.ColorBits(),
-                      options.keyValue & sourceCodec.ColorBits()};
-  const bool same = SameLayout(targetCodec, sourceCodec, options);
-  const bool indexed = !same && sourceCodec.Format().palettized;
-  std::array<std::uint32_t, 256> table;  // filled only for palettized sources
-  if (indexed) {
-    for (std::uint32_t i = 0; i < 256; ++i) table[i] = targetCodec.Encode(sourceCodec.Decode(i));
-  }
-  ConvertCache cache;
+  RowCopier copier(targetCodec, source.codec, options);
+  const int targetBytes = copier.Plan().targetBytes, sourceBytes = copier.Plan().sourceBytes;
   const std::int64_t stepX = (std::int64_t{from.Width()} << 16) / to.Width();
   const int count = visible.Width();
-  const bool rawRows = same && !options.sourceKey && from.Width() == to.Width();
+  const bool rawRows = copier.Same() && !options.sourceKey && from.Width() == to.Width();
   // A copy within one buffer downwards walks the rows bottom-up so no row is read after it was written.
   const bool upwards = source.buffer.bits == target.bits && to.top > from.top;
   for (int i = 0; i < visible.Height(); ++i) {
     const int y = upwards ? visible.bottom - 1 - i : visible.top + i;
     const std::int64_t sy = from.top + (std::int64_t{y - to.top} * from.Height()) / to.Height();
     const std::uint8_t* sourceRow = source.buffer.bits + sy * source.buffer.pitch;
-    std::uint8_t* out = target.bits + std::int64_t{y} * target.pitch + std::int64_t{visible.left} * plan.targetBytes;
+    std::uint8_t* out = target.bits + std::int64_t{y} * target.pitch + std::int64_t{visible.left} * targetBytes;
     const std::int64_t firstX = from.left + (std::int64_t{visible.left - to.left} * from.Width()) / to.Width();
     if (rawRows) {
-      std::memmove(out, sourceRow + firstX * plan.sourceBytes, static_cast<std::size_t>(count) * plan.sourceBytes);
-      continue;
-    }
-    const RowMapping map{sourceRow, firstX << 16, stepX};
-    if (same) {
-      CopyRowSame(plan, out, map, count);
-    } else if (indexed) {
-      CopyRowIndexed(plan, table, out, map, count);
+      std::memmove(out, sourceRow + firstX * sourceBytes, static_cast<std::size_t>(count) * sourceBytes);
     } else {
-      CopyRowConverted(plan, targetCodec, sourceCodec, cache, out, map, count);
+      copier.Copy(out, RowMapping{sourceRow, firstX << 16, stepX}, count);
     }
   }
   return visible;

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-
 #include <stdexcept>
 #include <vector>
 
