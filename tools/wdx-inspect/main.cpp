@@ -11,6 +11,7 @@
 namespace wdx::inspect {
 
 int InspectImage(Args args);  // inspect_image.cpp
+int InspectXFile(Args args);  // inspect_xfile.cpp
 int InspectWave(Args args);   // inspect_wave.cpp
 
 struct Command {
@@ -23,6 +24,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"image", "FILE [--png OUT]", "width, height and bit depth; --png writes the pixels read (TGA with alpha)",
      InspectImage},
+    {"xfile", "FILE [--json]", "the frame and mesh tree the scene component builds, with each mesh's counts", InspectXFile},
     {"wave", "FILE", "format, channels, rate, bits, data bytes and samples of a PCM wave the sound buffers accept",
      InspectWave},
 };
