@@ -50,21 +50,27 @@ std::vector<std::uint8_t> ReadWholeFile(const char* path) {
   return bytes;
 }
 
-std::vector<std::uint8_t> LoadSource(const void* source, DXFILELOADOPTIONS option) {
+// A file is read into memory of our own; resources live as long as the program, and memory
+// blocks as long as their enumeration (the caller's promise), so those are parsed in place.
+struct Source {
+  std::vector<std::uint8_t> owned;
+  std::span<const std::uint8_t> view;
+};
+
+Source LoadSource(const void* source, DXFILELOADOPTIONS option) {
   if (!source) Fail(DXFILEERR_BADVALUE, "no source given");
-  if (option == DXFILELOAD_FROMFILE) return ReadWholeFile(static_cast<const char*>(source));
+  if (option == DXFILELOAD_FROMFILE) return Source{ReadWholeFile(static_cast<const char*>(source)), {}};
   if (option == DXFILELOAD_FROMRESOURCE) {
     const auto* record = static_cast<const DXFILELOADRESOURCE*>(source);
     if (!record->lpName) Fail(DXFILEERR_BADVALUE, "resource without a name");
     auto bytes = win::FindResource(record->lpType ? record->lpType : "XFILE", record->lpName);
     if (!bytes) Fail(DXFILEERR_RESOURCENOTFOUND, std::string("no resource ") + record->lpName);
-    return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
+    return Source{{}, *bytes};
   }
   if (option == DXFILELOAD_FROMMEMORY) {
     const auto* record = static_cast<const DXFILELOADMEMORY*>(source);
     if (!record->lpMemory && record->dSize > 0) Fail(DXFILEERR_BADVALUE, "memory block without an address");
-    const auto* first = static_cast<const std::uint8_t*>(record->lpMemory);
-    return std::vector<std::uint8_t>(first, first + record->dSize);
+    return Source{{}, std::span(static_cast<const std::uint8_t*>(record->lpMemory), record->dSize)};
   }
   Fail(DXFILEERR_BADVALUE, "unknown load option");
 }
@@ -224,8 +230,7 @@ class File final : public ComObject<IDirectXFile> {
   HRESULT RegisterTemplates(const void* data, DWORD size) override {
     if (!data) return DXFILEERR_BADVALUE;
     return Guarded([&] {
-      const auto* first = static_cast<const std::uint8_t*>(data);
-      Document document(std::vector<std::uint8_t>(first, first + size), templates_);
+      Document document(std::span(static_cast<const std::uint8_t*>(data), size), {}, templates_);
       while (document.NextTopLevel()) {
       }
       auto next = std::make_shared<TemplateSet>(templates_);
@@ -239,7 +244,8 @@ class File final : public ComObject<IDirectXFile> {
     if (!enumerator) return DXFILEERR_BADVALUE;
     *enumerator = nullptr;
     return Guarded([&] {
-      auto document = std::make_shared<Document>(LoadSource(source, option), templates_);
+      Source loaded = LoadSource(source, option);
+      auto document = std::make_shared<Document>(loaded.view, std::move(loaded.owned), templates_);
       *enumerator = new EnumObject(std::move(document));
       return DXFILE_OK;
     });

@@ -5,15 +5,16 @@
 
 namespace xfile {
 
-Document::Document(std::vector<std::uint8_t> file, std::shared_ptr<const TemplateSet> templates)
-    : file_(std::move(file)), templates_(std::move(templates)) {
+Document::Document(std::span<const std::uint8_t> file, std::vector<std::uint8_t> owned,
+                   std::shared_ptr<const TemplateSet> templates)
+    : owned_(std::move(owned)), file_(owned_.empty() ? file : owned_), templates_(std::move(templates)) {
   FileHeader header = ParseHeader(file_);
-  std::span<const std::uint8_t> payload = std::span<const std::uint8_t>(file_).subspan(kHeaderSize);
+  std::span<const std::uint8_t> payload = file_.subspan(kHeaderSize);
   if (header.compressed) {
     inflated_ = InflateMsZip(payload);
     payload = inflated_.bytes;
   }
-  ParseTarget target{templates_, nodes_, strings_, byName_};
+  ParseTarget target{templates_, nodes_, strings_, blocks_, byName_};
   if (header.text)
     parser_ = MakeTextParser(std::string_view(reinterpret_cast<const char*>(payload.data()), payload.size()), target);
   else

@@ -18,8 +18,11 @@ namespace xfile {
 
 class Document {
  public:
-  // Checks the header and inflates a compressed payload; throws FileError.
-  Document(std::vector<std::uint8_t> file, std::shared_ptr<const TemplateSet> templates);
+  // Checks the header and inflates a compressed payload; throws FileError. The document parses
+  // `file` as it goes: its bytes must stay valid as long as the document (an owned copy is kept
+  // in `owned` when the caller's bytes would not live that long).
+  Document(std::span<const std::uint8_t> file, std::vector<std::uint8_t> owned,
+           std::shared_ptr<const TemplateSet> templates);
   Document(const Document&) = delete;
   Document& operator=(const Document&) = delete;
 
@@ -31,11 +34,13 @@ class Document {
   const TemplateSet& Templates() const { return templates_; }
 
  private:
-  std::vector<std::uint8_t> file_;
+  std::vector<std::uint8_t> owned_;
+  std::span<const std::uint8_t> file_;
   Payload inflated_;
   TemplateSet templates_;
   std::deque<DataNode> nodes_;
   StringArena strings_;
+  BlockArena blocks_;
   std::unordered_map<std::string_view, DataNode*> byName_;
   std::unique_ptr<Parser> parser_;
 };

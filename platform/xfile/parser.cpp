@@ -71,8 +71,8 @@ class GrammarParser final : public Parser {
   DataNode* ReadDataObject(const Token& typeName, int depth);
   void ReadChildren(DataNode& node, int depth);
   DataNode* ReadReference();
-  void ReadInstance(const Template& t, std::vector<std::uint8_t>& block);
-  void ReadPrimitives(Primitive p, std::uint64_t n, std::vector<std::uint8_t>& block);
+  void ReadInstance(const Template& t);
+  void ReadPrimitives(Primitive p, std::uint64_t n);
   std::uint64_t ElementCount(const Member& m, const std::uint32_t* counts) const;
 
   Lexer lex_;
@@ -187,7 +187,9 @@ DataNode* GrammarParser<Lexer>::ReadDataObject(const Token& typeName, int depth)
     t = lex_.Next();
   }
   if (t.kind != Tok::OBrace) Fail(DXFILEERR_PARSEERROR, "'{' expected after data object " + std::string(typeName.text));
-  ReadInstance(*type, node.block);
+  out_.blocks.Begin();
+  ReadInstance(*type);
+  node.block = out_.blocks.Finish();
   lex_.EndData();
   ReadChildren(node, depth);
   if (!node.name.empty()) out_.byName.emplace(node.name, &node);
@@ -252,35 +254,33 @@ std::uint64_t GrammarParser<Lexer>::ElementCount(const Member& m, const std::uin
 
 // Values are appended in member order; array counts come from members already read.
 template <class Lexer>
-void GrammarParser<Lexer>::ReadInstance(const Template& t, std::vector<std::uint8_t>& block) {
+void GrammarParser<Lexer>::ReadInstance(const Template& t) {
   std::uint32_t counts[kMaxCountSlots] = {};
   for (const Member& m : t.members) {
     std::uint64_t n = ElementCount(m, counts);
     if (m.primitive != Primitive::None) {
-      std::size_t at = block.size();
-      ReadPrimitives(m.primitive, n, block);
+      std::size_t at = out_.blocks.Size();
+      ReadPrimitives(m.primitive, n);
       if (m.countSlot >= 0) {
         std::uint32_t value = 0;
-        std::memcpy(&value, block.data() + at, PrimitiveSize(m.primitive));
+        std::memcpy(&value, out_.blocks.Data() + at, PrimitiveSize(m.primitive));
         counts[m.countSlot] = value;
       }
     } else if (m.type->uniform != Primitive::None) {
-      ReadPrimitives(m.type->uniform, n * m.type->uniformCount, block);
+      ReadPrimitives(m.type->uniform, n * m.type->uniformCount);
     } else {
       std::uint64_t least = std::max<std::uint64_t>(1, m.type->minValues);
       if (n > lex_.BytesLeft() / least) Fail(DXFILEERR_BADARRAYSIZE, "array " + m.name + " is larger than the data left");
-      for (std::uint64_t i = 0; i < n; ++i) ReadInstance(*m.type, block);
+      for (std::uint64_t i = 0; i < n; ++i) ReadInstance(*m.type);
     }
   }
 }
 
 template <class Lexer>
-void GrammarParser<Lexer>::ReadPrimitives(Primitive p, std::uint64_t n, std::vector<std::uint8_t>& block) {
+void GrammarParser<Lexer>::ReadPrimitives(Primitive p, std::uint64_t n) {
   if (n > lex_.BytesLeft()) Fail(DXFILEERR_BADARRAYSIZE, "array is larger than the data left");
   std::size_t size = PrimitiveSize(p);
-  std::size_t at = block.size();
-  block.resize(at + n * size);
-  std::uint8_t* dst = block.data() + at;
+  std::uint8_t* dst = out_.blocks.Extend(n * size);
   if (p == Primitive::Float) return lex_.ReadFloats(dst, n);
   if (p == Primitive::Dword || p == Primitive::Sdword) return lex_.ReadIntegers(dst, n);
   for (std::uint64_t i = 0; i < n; ++i, dst += size) {

@@ -20,6 +20,7 @@ struct ParseTarget {
   TemplateSet& templates;
   std::deque<DataNode>& nodes;
   StringArena& strings;
+  BlockArena& blocks;
   std::unordered_map<std::string_view, DataNode*>& byName;
 };
 

@@ -13,9 +13,10 @@ int main() {
   TemplateSet templates;
   std::deque<DataNode> nodes;
   StringArena strings;
+  BlockArena blocks;
   std::unordered_map<std::string_view, DataNode*> byName;
   std::string_view text = StandardTemplatesText().substr(16);
-  auto parser = MakeTextParser(text, ParseTarget{templates, nodes, strings, byName});
+  auto parser = MakeTextParser(text, ParseTarget{templates, nodes, strings, blocks, byName});
   while (parser->NextTopLevel()) {
   }
   BinaryWriter writer(true);

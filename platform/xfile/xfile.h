@@ -72,7 +72,8 @@ struct DXFILELOADRESOURCE {
   const char* lpType = nullptr;
 };
 
-// Bytes in memory; the reader copies them, so they need not outlive CreateEnumObject.
+// Bytes in memory, parsed in place: they must stay valid until the enumeration object is
+// released (data objects already handed out keep copies of what they hold).
 struct DXFILELOADMEMORY {
   const void* lpMemory = nullptr;
   DWORD dSize = 0;

@@ -18,11 +18,12 @@ struct Parsed {
   TemplateSet templates;
   std::deque<DataNode> nodes;
   StringArena strings;
+  BlockArena blocks;
   std::unordered_map<std::string_view, DataNode*> byName;
 };
 
 void ParseText(Parsed& p) {
-  auto parser = MakeTextParser(StandardTemplatesText().substr(16), ParseTarget{p.templates, p.nodes, p.strings, p.byName});
+  auto parser = MakeTextParser(StandardTemplatesText().substr(16), ParseTarget{p.templates, p.nodes, p.strings, p.blocks, p.byName});
   while (parser->NextTopLevel()) {
   }
 }
