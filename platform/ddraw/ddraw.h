@@ -419,6 +419,8 @@ class IDirectDrawSurface7 : public win::IUnknown {
   virtual HRESULT GetPalette(IDirectDrawPalette** palette) = 0;
   virtual HRESULT GetPixelFormat(DDPIXELFORMAT* format) = 0;
   virtual HRESULT GetSurfaceDesc(DDSURFACEDESC2* desc) = 0;
+  // Surfaces in video memory (neither system memory nor managed textures) are lost when the
+  // display mode changes: Blt, BltFast, Lock, GetDC and Flip answer DDERR_SURFACELOST until Restore.
   virtual HRESULT IsLost() = 0;
   // Fills desc (dwSize 124 expected) with the size, pitch, format and lpSurface.
   virtual HRESULT Lock(RECT* rect, DDSURFACEDESC2* desc, DWORD flags, HANDLE event) = 0;
