@@ -55,21 +55,44 @@ void CopyRowIndexed(const CopyPlan& plan, const std::array<std::uint32_t, 256>& 
   }
 }
 
+// The last source pixel converted and its target value.
 struct ConvertCache {
-  std::uint32_t argb = 0;
+  std::uint32_t sourceRaw = 0;
   std::uint32_t raw = 0;
   bool valid = false;
 };
 
+// Pixel widths are template arguments so that loads and stores compile to single moves.
+template <int SourceBytes, int TargetBytes>
+void CopyRowConvertedFixed(const CopyPlan& plan, const PixelCodec& to, const PixelCodec& from, ConvertCache& cache,
+                           std::uint8_t* out, RowMapping map, int count) {
+  for (int i = 0; i < count; ++i, out += TargetBytes, map.x += map.step) {
+    const std::uint32_t raw = PixelCodec::Load(map.sourceRow + (map.x >> 16) * SourceBytes, SourceBytes);
+    if (plan.keyed && (raw & plan.keyMask) == plan.key) continue;
+    // Runs of one colour are common and a palettized target searches its palette per colour.
+    if (!cache.valid || cache.sourceRaw != raw) cache = {raw, to.Encode(from.Decode(raw)), true};
+    PixelCodec::Store(out, TargetBytes, cache.raw);
+  }
+}
+
+template <int SourceBytes>
+void CopyRowConvertedFrom(const CopyPlan& plan, const PixelCodec& to, const PixelCodec& from, ConvertCache& cache,
+                          std::uint8_t* out, RowMapping map, int count) {
+  switch (plan.targetBytes) {
+    case 1: return CopyRowConvertedFixed<SourceBytes, 1>(plan, to, from, cache, out, map, count);
+    case 2: return CopyRowConvertedFixed<SourceBytes, 2>(plan, to, from, cache, out, map, count);
+    case 3: return CopyRowConvertedFixed<SourceBytes, 3>(plan, to, from, cache, out, map, count);
+    default: return CopyRowConvertedFixed<SourceBytes, 4>(plan, to, from, cache, out, map, count);
+  }
+}
+
 void CopyRowConverted(const CopyPlan& plan, const PixelCodec& to, const PixelCodec& from, ConvertCache& cache,
                       std::uint8_t* out, RowMapping map, int count) {
-  for (int i = 0; i < count; ++i, out += plan.targetBytes, map.x += map.step) {
-    const std::uint32_t raw = PixelCodec::Load(map.sourceRow + (map.x >> 16) * plan.sourceBytes, plan.sourceBytes);
-    if (plan.keyed && (raw & plan.keyMask) == plan.key) continue;
-    const std::uint32_t argb = from.Decode(raw);
-    // Runs of one colour are common and a palettized target searches its palette per colour.
-    if (!cache.valid || cache.argb != argb) cache = {argb, to.Encode(argb), true};
-    PixelCodec::Store(out, plan.targetBytes, cache.raw);
+  switch (plan.sourceBytes) {
+    case 1: return CopyRowConvertedFrom<1>(plan, to, from, cache, out, map, count);
+    case 2: return CopyRowConvertedFrom<2>(plan, to, from, cache, out, map, count);
+    case 3: return CopyRowConvertedFrom<3>(plan, to, from, cache, out, map, count);
+    default: return CopyRowConvertedFrom<4>(plan, to, from, cache, out, map, count);
   }
 }
 
@@ -164,13 +187,13 @@ void FillPixels(const PixelBuffer& target, const win::RECT& rect, std::uint32_t 
   const win::RECT r = Intersect(rect, Bounds(target));
   if (IsEmpty(r)) return;
   const int bytes = std::clamp((target.format.bitCount + 7) / 8, 1, 4);
-  for (int y = r.top; y < r.bottom; ++y) {
-    std::uint8_t* out = target.bits + std::int64_t{y} * target.pitch + std::int64_t{r.left} * bytes;
-    if (bytes == 1) {
-      std::memset(out, static_cast<int>(raw & 0xFF), static_cast<std::size_t>(r.Width()));
-      continue;
-    }
-    for (int x = r.left; x < r.right; ++x, out += bytes) PixelCodec::Store(out, bytes, raw);
+  const std::size_t rowBytes = static_cast<std::size_t>(r.Width()) * bytes;
+  std::uint8_t* first = target.bits + std::int64_t{r.top} * target.pitch + std::int64_t{r.left} * bytes;
+  // The first row pixel by pixel, every other row a copy of it.
+  std::uint8_t* out = first;
+  for (int x = r.left; x < r.right; ++x, out += bytes) PixelCodec::Store(out, bytes, raw);
+  for (int y = r.top + 1; y < r.bottom; ++y) {
+    std::memcpy(target.bits + std::int64_t{y} * target.pitch + std::int64_t{r.left} * bytes, first, rowBytes);
   }
 }
 

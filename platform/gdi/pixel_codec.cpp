@@ -20,16 +20,6 @@ PixelCodec::Channel PixelCodec::MakeChannel(std::uint32_t mask) {
   return c;
 }
 
-std::uint32_t PixelCodec::EncodeChannel(const Channel& c, std::uint32_t value8) {
-  if (c.mask == 0) return 0;
-  return ((value8 >> (8 - c.bits)) << c.shift) & c.mask;
-}
-
-std::uint32_t PixelCodec::DecodeChannel(const Channel& c, std::uint32_t raw) {
-  if (c.mask == 0) return 0;
-  return c.expand[(raw >> c.shift) & ((1u << c.bits) - 1)];
-}
-
 PixelCodec::PixelCodec(const PixelFormat& format, const std::uint32_t* palette)
     : format_(format), palette_(palette), bytesPerPixel_((format.bitCount + 7) / 8) {
   if (bytesPerPixel_ < 1) bytesPerPixel_ = 1;
@@ -43,22 +33,6 @@ PixelCodec::PixelCodec(const PixelFormat& format, const std::uint32_t* palette)
   blue_ = MakeChannel(format.blueMask);
   alpha_ = MakeChannel(format.alphaMask);
   colorBits_ = format.redMask | format.greenMask | format.blueMask;
-}
-
-std::uint32_t PixelCodec::Encode(std::uint32_t argb) const {
-  if (format_.palettized) return NearestIndex(argb);
-  return EncodeChannel(red_, (argb >> 16) & 0xFF) | EncodeChannel(green_, (argb >> 8) & 0xFF) |
-         EncodeChannel(blue_, argb & 0xFF) | EncodeChannel(alpha_, argb >> 24);
-}
-
-std::uint32_t PixelCodec::Decode(std::uint32_t raw) const {
-  if (format_.palettized) {
-    const std::uint32_t index = raw & 0xFF;
-    return palette_ ? palette_[index] : 0xFF000000u | (index * 0x010101u);
-  }
-  const std::uint32_t alpha = alpha_.mask ? DecodeChannel(alpha_, raw) : 0xFF;
-  return (alpha << 24) | (DecodeChannel(red_, raw) << 16) | (DecodeChannel(green_, raw) << 8) |
-         DecodeChannel(blue_, raw);
 }
 
 std::uint32_t PixelCodec::NearestIndex(std::uint32_t argb) const {

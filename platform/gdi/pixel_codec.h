@@ -23,9 +23,21 @@ class PixelCodec {
 
   // 0xAARRGGBB to a raw pixel. Palettized: the nearest palette entry by RGB distance (no
   // palette: the red component is the index).
-  std::uint32_t Encode(std::uint32_t argb) const;
+  std::uint32_t Encode(std::uint32_t argb) const {
+    if (format_.palettized) return NearestIndex(argb);
+    return EncodeChannel(red_, (argb >> 16) & 0xFF) | EncodeChannel(green_, (argb >> 8) & 0xFF) |
+           EncodeChannel(blue_, argb & 0xFF) | EncodeChannel(alpha_, argb >> 24);
+  }
   // Raw pixel to 0xAARRGGBB; formats without alpha give alpha 0xFF.
-  std::uint32_t Decode(std::uint32_t raw) const;
+  std::uint32_t Decode(std::uint32_t raw) const {
+    if (format_.palettized) {
+      const std::uint32_t index = raw & 0xFF;
+      return palette_ ? palette_[index] : 0xFF000000u | (index * 0x010101u);
+    }
+    const std::uint32_t alpha = alpha_.mask ? DecodeChannel(alpha_, raw) : 0xFF;
+    return (alpha << 24) | (DecodeChannel(red_, raw) << 16) | (DecodeChannel(green_, raw) << 8) |
+           DecodeChannel(blue_, raw);
+  }
 
   static std::uint32_t Load(const std::uint8_t* at, int bytes) {
     std::uint32_t v = 0;
@@ -44,8 +56,15 @@ class PixelCodec {
     std::array<std::uint8_t, 256> expand{};  // channel value -> 8 bits
   };
   static Channel MakeChannel(std::uint32_t mask);
-  static std::uint32_t EncodeChannel(const Channel& c, std::uint32_t value8);
-  static std::uint32_t DecodeChannel(const Channel& c, std::uint32_t raw);
+  // Kept in the header: they run once per pixel of every converting copy.
+  static std::uint32_t EncodeChannel(const Channel& c, std::uint32_t value8) {
+    if (c.mask == 0) return 0;
+    return ((value8 >> (8 - c.bits)) << c.shift) & c.mask;
+  }
+  static std::uint32_t DecodeChannel(const Channel& c, std::uint32_t raw) {
+    if (c.mask == 0) return 0;
+    return c.expand[(raw >> c.shift) & ((1u << c.bits) - 1)];
+  }
   std::uint32_t NearestIndex(std::uint32_t argb) const;
 
   PixelFormat format_;
