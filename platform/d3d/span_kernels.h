@@ -27,6 +27,11 @@ struct SpanKernels {
   void (*fog)(float start, float step, std::uint32_t fogColor, int count, std::uint32_t* color);
   // out[i] = clamp(start + step * i, 0, 1) * scale rounded, at most max.
   void (*depthValues)(float start, float step, float scale, std::uint32_t max, int count, std::uint32_t* out);
+  // Perspective-correct coordinates: u[i] = (uw + duw i) / (rhw + drhw i), v likewise.
+  void (*perspective)(const float plane[6], int count, float* u, float* v);
+  // Bilinear samples of a wrapped texture whose sides are powers of two.
+  void (*bilinearWrap)(const std::uint32_t* texels, int width, int height, const float* u, const float* v, int count,
+                       std::uint32_t* out);
 };
 
 const SpanKernels& KernelsFor(SimdLevel level);

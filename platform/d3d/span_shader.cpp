@@ -99,7 +99,7 @@ void ShadeSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition&
     const StageState& stage = c.state.stages[i];
     if (!stage.texture) continue;
     bool wantKeys = c.state.colorKey && stage.texture->hasColorKey && !keyedSampled;
-    SampleTextureSpan(stage, wantKeys, t, s, b.texel[i], b.keyed);
+    SampleTextureSpan(*c.kernels, stage, wantKeys, t, s, b.texel[i], b.keyed);
     keyedSampled |= wantKeys;
   }
   CombineStagesSpan(c, s, b);

@@ -54,8 +54,8 @@ void ShadeSpan(const DrawContext& context, const TriangleSetup& triangle, const 
 bool DepthTestSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b);
 void DepthWriteSpan(const DrawContext& c, const SpanPosition& s, const SpanBuffers& b);
 void InterpolateColorsSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b);
-void SampleTextureSpan(const StageState& stage, bool wantKeys, const TriangleSetup& t, const SpanPosition& s,
-                       std::uint32_t* out, std::uint8_t* keyed);
+void SampleTextureSpan(const SpanKernels& kernels, const StageState& stage, bool wantKeys, const TriangleSetup& t,
+                       const SpanPosition& s, std::uint32_t* out, std::uint8_t* keyed);
 void CombineStagesSpan(const DrawContext& c, const SpanPosition& s, SpanBuffers& b);
 void AlphaTestSpan(const DrawContext& c, const SpanPosition& s, SpanBuffers& b);
 void FogSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b);

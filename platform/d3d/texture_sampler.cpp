@@ -179,6 +179,24 @@ void SampleSpanSingleLevel(const StageState& stage, bool wantKeys, const Triangl
   }
 }
 
+bool IsPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
+
+// Wrapped bilinear sampling of a power-of-two texture without colour keys, by the span kernels.
+bool SampleWithKernels(const SpanKernels& k, const StageState& stage, bool wantKeys, const TriangleSetup& t,
+                       const SpanPosition& s, std::uint32_t* out) {
+  const TextureLevel& level = stage.texture->levels[0];
+  bool wrap = stage.addressU == Address::kWrap && stage.addressV == Address::kWrap;
+  if (wantKeys || !wrap || !IsPowerOfTwo(level.width) || !IsPowerOfTwo(level.height)) return false;
+  const AttributePlane& pu = t.planes[kAttrUOverW];
+  const AttributePlane& pv = t.planes[kAttrVOverW];
+  const AttributePlane& pw = t.planes[kAttrRhw];
+  const float plane[6] = {pu.At(s.relX, s.relY), pu.dx, pv.At(s.relX, s.relY), pv.dx, pw.At(s.relX, s.relY), pw.dx};
+  alignas(32) float u[kSpanMax], v[kSpanMax];
+  k.perspective(plane, s.count, u, v);
+  k.bilinearWrap(level.texels.data(), level.width, level.height, u, v, s.count, out);
+  return true;
+}
+
 template <Filter kFilter>
 void SampleSingleLevel(const StageState& stage, bool wantKeys, const TriangleSetup& t, const SpanPosition& s,
                        std::uint32_t* out, std::uint8_t* keyed) {
@@ -198,9 +216,10 @@ bool NeedsLevelOfDetail(const StageState& stage) {
 
 }  // namespace
 
-void SampleTextureSpan(const StageState& stage, bool wantKeys, const TriangleSetup& t, const SpanPosition& s,
-                       std::uint32_t* out, std::uint8_t* keyed) {
+void SampleTextureSpan(const SpanKernels& kernels, const StageState& stage, bool wantKeys, const TriangleSetup& t,
+                       const SpanPosition& s, std::uint32_t* out, std::uint8_t* keyed) {
   if (!NeedsLevelOfDetail(stage)) {
+    if (stage.magFilter == Filter::kLinear && SampleWithKernels(kernels, stage, wantKeys, t, s, out)) return;
     if (stage.magFilter == Filter::kLinear) return SampleSingleLevel<Filter::kLinear>(stage, wantKeys, t, s, out, keyed);
     return SampleSingleLevel<Filter::kPoint>(stage, wantKeys, t, s, out, keyed);
   }
