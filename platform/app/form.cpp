@@ -172,12 +172,15 @@ void TForm::Dispatch(const InputEvent& event) {
     case InputEvent::MouseMove:
       DispatchPointer(event);
       break;
+    // The window system confirms our own changes later; only real changes are news.
     case InputEvent::Moved:
+      if (event.x == left_ && event.y == top_) break;
       left_ = event.x;
       top_ = event.y;
       Perform(WM_MOVE, 0, MakePointParam(event.x, event.y));
       break;
     case InputEvent::Resized:
+      if (event.x == clientWidth_ && event.y == clientHeight_) break;
       clientWidth_ = event.x;
       clientHeight_ = event.y;
       Perform(WM_SIZE, 0, MakePointParam(event.x, event.y));
