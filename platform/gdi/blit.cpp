@@ -9,12 +9,23 @@
 namespace gdi {
 namespace {
 
-// Where the source pixels of one target row come from: the source row and a 16.16 fixed-point
-// x position and step (step 1.0 when not stretching).
+// Where the source pixels of one target row come from: source x = floor(d * from / to) for the
+// d-th target pixel, stepped exactly with an integer remainder (fixed-point steps drift).
 struct RowMapping {
   const std::uint8_t* sourceRow;
   std::int64_t x;
-  std::int64_t step;
+  std::int64_t remainder;
+  std::int64_t whole;
+  std::int64_t part;
+  std::int64_t divisor;
+  void Advance() {
+    x += whole;
+    remainder += part;
+    if (remainder >= divisor) {
+      remainder -= divisor;
+      ++x;
+    }
+  }
 };
 
 struct CopyPlan {
@@ -27,8 +38,8 @@ struct CopyPlan {
 
 template <int Bytes>
 void CopyRowSameFormat(const CopyPlan& plan, std::uint8_t* out, RowMapping map, int count) {
-  for (int i = 0; i < count; ++i, out += Bytes, map.x += map.step) {
-    const std::uint8_t* in = map.sourceRow + (map.x >> 16) * Bytes;
+  for (int i = 0; i < count; ++i, out += Bytes, map.Advance()) {
+    const std::uint8_t* in = map.sourceRow + map.x * Bytes;
     if (plan.keyed) {
       if ((PixelCodec::Load(in, Bytes) & plan.keyMask) == plan.key) continue;
     }
@@ -48,8 +59,8 @@ void CopyRowSame(const CopyPlan& plan, std::uint8_t* out, RowMapping map, int co
 // Palettized source: every index is converted once, through a table of 256 target pixels.
 void CopyRowIndexed(const CopyPlan& plan, const std::array<std::uint32_t, 256>& table, std::uint8_t* out,
                     RowMapping map, int count) {
-  for (int i = 0; i < count; ++i, out += plan.targetBytes, map.x += map.step) {
-    const std::uint32_t index = map.sourceRow[map.x >> 16];
+  for (int i = 0; i < count; ++i, out += plan.targetBytes, map.Advance()) {
+    const std::uint32_t index = map.sourceRow[map.x];
     if (plan.keyed && (index & plan.keyMask) == plan.key) continue;
     PixelCodec::Store(out, plan.targetBytes, table[index]);
   }
@@ -66,8 +77,8 @@ struct ConvertCache {
 template <int SourceBytes, int TargetBytes>
 void CopyRowConvertedFixed(const CopyPlan& plan, const PixelCodec& to, const PixelCodec& from, ConvertCache& cache,
                            std::uint8_t* out, RowMapping map, int count) {
-  for (int i = 0; i < count; ++i, out += TargetBytes, map.x += map.step) {
-    const std::uint32_t raw = PixelCodec::Load(map.sourceRow + (map.x >> 16) * SourceBytes, SourceBytes);
+  for (int i = 0; i < count; ++i, out += TargetBytes, map.Advance()) {
+    const std::uint32_t raw = PixelCodec::Load(map.sourceRow + map.x * SourceBytes, SourceBytes);
     if (plan.keyed && (raw & plan.keyMask) == plan.key) continue;
     // Runs of one colour are common and a palettized target searches its palette per colour.
     if (!cache.valid || cache.sourceRaw != raw) cache = {raw, to.Encode(from.Decode(raw)), true};
@@ -163,7 +174,6 @@ win::RECT CopyPixels(const PixelBuffer& target, const PixelCodec& targetCodec, c
   if (IsEmpty(visible) || IsEmpty(from) || IsEmpty(to)) return {};
   RowCopier copier(targetCodec, source.codec, options);
   const int targetBytes = copier.Plan().targetBytes, sourceBytes = copier.Plan().sourceBytes;
-  const std::int64_t stepX = (std::int64_t{from.Width()} << 16) / to.Width();
   const int count = visible.Width();
   const bool rawRows = copier.Same() && !options.sourceKey && from.Width() == to.Width();
   // A copy within one buffer downwards walks the rows bottom-up so no row is read after it was written.
@@ -173,11 +183,14 @@ win::RECT CopyPixels(const PixelBuffer& target, const PixelCodec& targetCodec, c
     const std::int64_t sy = from.top + (std::int64_t{y - to.top} * from.Height()) / to.Height();
     const std::uint8_t* sourceRow = source.buffer.bits + sy * source.buffer.pitch;
     std::uint8_t* out = target.bits + std::int64_t{y} * target.pitch + std::int64_t{visible.left} * targetBytes;
-    const std::int64_t firstX = from.left + (std::int64_t{visible.left - to.left} * from.Width()) / to.Width();
+    const std::int64_t skipped = std::int64_t{visible.left - to.left} * from.Width();
+    const std::int64_t firstX = from.left + skipped / to.Width();
     if (rawRows) {
       std::memmove(out, sourceRow + firstX * sourceBytes, static_cast<std::size_t>(count) * sourceBytes);
     } else {
-      copier.Copy(out, RowMapping{sourceRow, firstX << 16, stepX}, count);
+      const RowMapping map{sourceRow, firstX, skipped % to.Width(), from.Width() / to.Width(), from.Width() % to.Width(),
+                           to.Width()};
+      copier.Copy(out, map, count);
     }
   }
   return visible;

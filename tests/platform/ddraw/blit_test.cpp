@@ -132,6 +132,35 @@ TEST_F(BlitTest, KeyOverrideComesFromTheEffectsRecord) {
   EXPECT_EQ(ReadPixel(target.Get(), 1, 0), Number(1, 0));
 }
 
+TEST_F(BlitTest, StretchedKeyedBlitSkipsKeyedPixelsAtEveryScale) {
+  auto source = Numbered(2, 1);
+  DDCOLORKEY key{Number(1, 0), Number(1, 0)};
+  ASSERT_EQ(source->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+  auto target = Blank(6, 2);
+  ASSERT_EQ(Fill(target.Get(), 7), DD_OK);
+  ASSERT_EQ(target->Blt(nullptr, source.Get(), nullptr, DDBLT_KEYSRC | DDBLT_WAIT, nullptr), DD_OK);
+  for (int x = 0; x < 6; ++x) EXPECT_EQ(ReadPixel(target.Get(), x, 1), x < 3 ? Number(0, 0) : 7u) << x;
+}
+
+TEST_F(BlitTest, PalettizedBlitsCopyIndicesWhateverThePalettes) {
+  PALETTEENTRY red[256] = {}, green[256] = {};
+  for (int i = 0; i < 256; ++i) {
+    red[i] = {static_cast<std::uint8_t>(i), 0, 0, 0};
+    green[i] = {0, static_cast<std::uint8_t>(i), 0, 0};
+  }
+  auto redPalette = CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, red);
+  auto greenPalette = CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, green);
+  auto source = CreatePlain(2, 1, Palettized8());
+  auto target = CreatePlain(4, 2, Palettized8());
+  ASSERT_EQ(source->SetPalette(redPalette.Get()), DD_OK);
+  ASSERT_EQ(target->SetPalette(greenPalette.Get()), DD_OK);
+  WritePixel(source.Get(), 0, 0, 200);
+  WritePixel(source.Get(), 1, 0, 17);
+  ASSERT_EQ(target->Blt(nullptr, source.Get(), nullptr, DDBLT_WAIT, nullptr), DD_OK);
+  EXPECT_EQ(ReadPixel(target.Get(), 1, 1), 200u);
+  EXPECT_EQ(ReadPixel(target.Get(), 3, 0), 17u);
+}
+
 TEST_F(BlitTest, LockedSurfacesAreBusy) {
   auto source = Numbered(2, 2);
   auto target = Blank(2, 2);
