@@ -46,6 +46,11 @@ Object ReadData(IDirectXFileData* data, int depth) {
   if (data->GetData(nullptr, &blockSize, &block) == DXFILE_OK) {
     const auto* bytes = static_cast<const std::uint8_t*>(block);
     object.data.assign(bytes, bytes + blockSize);
+    const char* text = nullptr;
+    if (object.type == TID_D3DRMTextureFilename && blockSize == sizeof text) {
+      std::memcpy(&text, bytes, sizeof text);
+      object.filename = text;
+    }
   }
   ComPtr<IDirectXFileObject> child;
   while (data->GetNextObject(child.ReleaseAndGetAddressOf()) == DXFILE_OK)

@@ -15,6 +15,7 @@ struct Object {
   win::GUID type{};
   std::string name;
   std::vector<std::uint8_t> data;
+  std::string filename;       // TextureFilename: the text its string member points to
   std::vector<Object> children;
   bool resolved = false;      // references: Resolve succeeded
   win::GUID resolvedType{};   // references: the target's template
