@@ -32,6 +32,9 @@ struct SpanKernels {
   // Bilinear samples of a wrapped texture whose sides are powers of two.
   void (*bilinearWrap)(const std::uint32_t* texels, int width, int height, const float* u, const float* v, int count,
                        std::uint32_t* out);
+  // The colour-key flags of the texels nearest to those samples.
+  void (*nearestKeysWrap)(const std::uint8_t* keyed, int width, int height, const float* u, const float* v, int count,
+                          std::uint8_t* out);
 };
 
 const SpanKernels& KernelsFor(SimdLevel level);

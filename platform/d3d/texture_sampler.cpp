@@ -181,12 +181,12 @@ void SampleSpanSingleLevel(const StageState& stage, bool wantKeys, const Triangl
 
 bool IsPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
-// Wrapped bilinear sampling of a power-of-two texture without colour keys, by the span kernels.
+// Wrapped bilinear sampling of a power-of-two texture, by the span kernels.
 bool SampleWithKernels(const SpanKernels& k, const StageState& stage, bool wantKeys, const TriangleSetup& t,
-                       const SpanPosition& s, std::uint32_t* out) {
+                       const SpanPosition& s, std::uint32_t* out, std::uint8_t* keyed) {
   const TextureLevel& level = stage.texture->levels[0];
   bool wrap = stage.addressU == Address::kWrap && stage.addressV == Address::kWrap;
-  if (wantKeys || !wrap || !IsPowerOfTwo(level.width) || !IsPowerOfTwo(level.height)) return false;
+  if (!wrap || !IsPowerOfTwo(level.width) || !IsPowerOfTwo(level.height)) return false;
   const AttributePlane& pu = t.planes[kAttrUOverW];
   const AttributePlane& pv = t.planes[kAttrVOverW];
   const AttributePlane& pw = t.planes[kAttrRhw];
@@ -194,6 +194,10 @@ bool SampleWithKernels(const SpanKernels& k, const StageState& stage, bool wantK
   alignas(32) float u[kSpanMax], v[kSpanMax];
   k.perspective(plane, s.count, u, v);
   k.bilinearWrap(level.texels.data(), level.width, level.height, u, v, s.count, out);
+  if (wantKeys) {
+    if (level.keyed.empty()) std::fill(keyed, keyed + s.count, std::uint8_t{0});
+    else k.nearestKeysWrap(level.keyed.data(), level.width, level.height, u, v, s.count, keyed);
+  }
   return true;
 }
 
@@ -219,7 +223,7 @@ bool NeedsLevelOfDetail(const StageState& stage) {
 void SampleTextureSpan(const SpanKernels& kernels, const StageState& stage, bool wantKeys, const TriangleSetup& t,
                        const SpanPosition& s, std::uint32_t* out, std::uint8_t* keyed) {
   if (!NeedsLevelOfDetail(stage)) {
-    if (stage.magFilter == Filter::kLinear && SampleWithKernels(kernels, stage, wantKeys, t, s, out)) return;
+    if (stage.magFilter == Filter::kLinear && SampleWithKernels(kernels, stage, wantKeys, t, s, out, keyed)) return;
     if (stage.magFilter == Filter::kLinear) return SampleSingleLevel<Filter::kLinear>(stage, wantKeys, t, s, out, keyed);
     return SampleSingleLevel<Filter::kPoint>(stage, wantKeys, t, s, out, keyed);
   }
