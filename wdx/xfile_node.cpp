@@ -151,8 +151,11 @@ void TCD3DFileObject::RenderMesh(int pass) const {
     device->SetTexture(0, texture.Get());
     D3DMATERIAL7 material = data.Material;
     device->SetMaterial(&material);
-    device->DrawIndexedPrimitive(d3d::D3DPT_TRIANGLELIST, d3d::D3DFVF_VERTEX, const_cast<TD3DVertex*>(Vertices.data()),
-                                 static_cast<win::DWORD>(VertexCount), const_cast<std::uint16_t*>(Indices.data()) + start,
+    // The device reads the arrays only; its interface takes them as plain pointers.
+    auto* vertices = const_cast<TD3DVertex*>(Vertices.data());
+    auto* indices = const_cast<std::uint16_t*>(Indices.data()) + start;
+    device->DrawIndexedPrimitive(d3d::D3DPT_TRIANGLELIST, d3d::D3DFVF_VERTEX, vertices,
+                                 static_cast<win::DWORD>(VertexCount), indices,
                                  static_cast<win::DWORD>(data.IndexCount), 0);
     start += static_cast<std::size_t>(data.IndexCount);
   }

@@ -120,7 +120,8 @@ TEST_F(LightComponent, StopTellsTheDeviceNothingAndStartSetsTheLightAgain) {
   EXPECT_FALSE(light.Active());
   light.Apply();  // inactive: nothing
   light.Start(&host);
-  EXPECT_EQ(device->calls, (std::vector<std::string>{"SetLight 0", "LightEnable 0 -1", "SetLight 0", "LightEnable 0 -1"}));
+  EXPECT_EQ(device->calls,
+            (std::vector<std::string>{"SetLight 0", "LightEnable 0 -1", "SetLight 0", "LightEnable 0 -1"}));
   EXPECT_EQ(testing::Record(host).log,
             (std::vector<std::string>{"TWDirect3DLight.Start", "TWDirect3DLight.Stopped", "TWDirect3DLight.Start"}));
 }

@@ -80,7 +80,9 @@ TEST_F(XFileSceneComponent, FrameMatrixIsMirroredAndChildrenKeepFileOrder) {
   EXPECT_EQ(outer.Matrix._32, -0.125f);
   EXPECT_EQ(outer.Matrix._33, 1);
   std::vector<std::string> names;
-  for (const TCD3DFileObject* n = outer.FirstChild.get(); n != nullptr; n = n->NextSibling.get()) names.push_back(n->Name);
+  for (const TCD3DFileObject* n = outer.FirstChild.get(); n != nullptr; n = n->NextSibling.get()) {
+    names.push_back(n->Name);
+  }
   EXPECT_EQ(names, (std::vector<std::string>{"first", "inner", "second"}));
   EXPECT_EQ(outer.NextSibling->Name, "last");
 }
