@@ -1,5 +1,5 @@
 // The plant sprite: 200 x 171, 8 bits, a tuft of arching grass blades and a few thistle stalks on
-// black, rooted at the bottom edge where the billboard meets the ground.
+// black, rooted at the edge where the billboard meets the ground (stored turned for the billboard).
 #include <cmath>
 
 #include "tools/assetgen/assets.h"
@@ -59,7 +59,7 @@ Bytes MakePlantBmp() {
     const float height = rnd.Range(60, 140) * (1 - 0.35f * std::fabs(lean));
     DrawBlade(image, rootX, lean, height, rnd.Range(2.2f, 3.6f));
   }
-  return EncodeBmp8(image, {0x000000u});
+  return EncodeBmp8(TurnedForBillboard(image), {0x000000u});
 }
 
 }  // namespace assetgen

@@ -12,6 +12,13 @@ Rgb KeepAboveBlack(Rgb c) {
   return top <= 0 ? Rgb{kMinSpriteLevel, kMinSpriteLevel, kMinSpriteLevel} : c * (kMinSpriteLevel / top);
 }
 
+Image TurnedForBillboard(const Image& sprite) {
+  Image turned(sprite.Width(), sprite.Height());
+  for (int y = 0; y < sprite.Height(); ++y)
+    for (int x = 0; x < sprite.Width(); ++x) turned.At(sprite.Width() - 1 - x, sprite.Height() - 1 - y) = sprite.At(x, y);
+  return turned;
+}
+
 void PaintLimb(Image& image, const Limb& limb, LimbShader shader) {
   const float dx = limb.x1 - limb.x0, dy = limb.y1 - limb.y0;
   const float len2 = std::max(dx * dx + dy * dy, 1e-6f), len = std::sqrt(len2);

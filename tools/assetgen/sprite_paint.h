@@ -18,6 +18,11 @@ using LimbShader = Rgb (*)(float across, float along, float x, float y);
 
 void PaintLimb(Image& image, const Limb& limb, LimbShader shader);
 
+// The sprite turned by half a turn. The billboard plane maps the texture's first row to its
+// bottom edge and its first column to its right edge, so sprites are stored upside down and
+// mirrored to stand upright on it.
+Image TurnedForBillboard(const Image& sprite);
+
 // Keeps every painted pixel at least this bright in one channel, so it survives a black key in
 // any surface format (5 bits per channel included).
 inline constexpr float kMinSpriteLevel = 14;

@@ -1,5 +1,6 @@
-// The tree sprite: 229 x 377, 8 bits, a bare gnarled graveyard tree on black. The trunk runs to
-// the bottom edge because the billboard sinks the lower part of the picture into the ground.
+// The tree sprite: 229 x 377, 8 bits, a bare gnarled graveyard tree on black, stored turned for
+// the billboard. The trunk runs to the picture's edge because the billboard sinks the lower part
+// of the tree into the ground.
 #include <algorithm>
 #include <cmath>
 
@@ -66,7 +67,7 @@ Bytes MakeTreeBmp() {
   Branch(image, rnd, x, y, -0.62f, 50, radius * 0.72f, 6);
   Branch(image, rnd, x, y, 0.58f, 52, radius * 0.7f, 6);
   Branch(image, rnd, x, y, -0.02f, 58, radius * 0.8f, 6);
-  return EncodeBmp8(image, {0x000000u});
+  return EncodeBmp8(TurnedForBillboard(image), {0x000000u});
 }
 
 }  // namespace assetgen

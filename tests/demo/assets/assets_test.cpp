@@ -121,12 +121,18 @@ TEST(Assets, SpritesAre8BitOnBlackWithCleanEdges) {
         const int r = c >> 16, g = (c >> 8) & 255, b = c & 255;
         if (r < 8 && g < 4 && b < 8) ++murky;
       }
-    EXPECT_EQ(bitmap->RgbAt(0, 0), kBlack);
+    EXPECT_EQ(bitmap->RgbAt(0, s.height - 1), kBlack);
     EXPECT_GT(painted, s.width * s.height / 20);
     EXPECT_EQ(murky, 0);
-    int bottomRow = 0;  // rooted at the bottom edge, where the billboard meets the ground
-    for (int x = 0; x < s.width; ++x) bottomRow += bitmap->RgbAt(x, s.height - 1) != kBlack;
-    EXPECT_GT(bottomRow, 0);
+    // Stored upside down, because the billboard shows the first row at its bottom: the roots are
+    // in the first row, the crown's tips never reach the last.
+    int firstRow = 0, lastRow = 0;
+    for (int x = 0; x < s.width; ++x) {
+      firstRow += bitmap->RgbAt(x, 0) != kBlack;
+      lastRow += bitmap->RgbAt(x, s.height - 1) != kBlack;
+    }
+    EXPECT_GT(firstRow, 0);
+    EXPECT_EQ(lastRow, 0);
   }
 }
 
