@@ -96,6 +96,11 @@ StageState MakeStage(const std::array<DWORD, kTextureStageStateCount>& s, int in
   stage.mipMode = MipOf(s[D3DTSS_MIPFILTER]);
   stage.addressU = AddressOf(s[D3DTSS_ADDRESSU]);
   stage.addressV = AddressOf(s[D3DTSS_ADDRESSV]);
+  // A later stage that reads a texture while none is bound ends the cascade, as the fixed-function
+  // hardware of the time did: the scene sets stage 1 to modulate its (absent) texture with the
+  // diffuse colour, which must not replace the textured result of stage 0.
+  const bool readsTexture = stage.colorArg1 == StageArg::kTexture || stage.colorArg2 == StageArg::kTexture;
+  if (index > 0 && !stage.texture && readsTexture) stage.colorOp = stage.alphaOp = StageOp::kDisable;
   return stage;
 }
 
