@@ -36,6 +36,8 @@ TForm* TApplication::FormOf(const WindowBackend* window) const {
 void TApplication::HandleEvent(const InputEvent& event) {
   switch (event.kind) {
     case InputEvent::Quit:
+      // The window system or a signal asks the program to end: the main form closes in order.
+      if (mainForm_) mainForm_->Close();
       Terminate();
       return;
     case InputEvent::Activate:
