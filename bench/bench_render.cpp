@@ -165,8 +165,6 @@ void BM_DeviceFrame(benchmark::State& state) {
   DeviceFrame frame(static_cast<int>(state.range(0)));
   frame.Render();  // textures read, buffers grown: the steady state starts with the second frame
   for (auto _ : state) frame.Render();
-  state.counters["ms_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) / 1000.0,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DeviceFrame)->Name("device_frame/threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -175,8 +173,6 @@ void BM_OsMesaFrame(benchmark::State& state) {
   OsMesaFrame frame(MakeRenderScene());
   frame.Render();
   for (auto _ : state) frame.Render();
-  state.counters["ms_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) / 1000.0,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_OsMesaFrame)->Name("osmesa_frame")->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
