@@ -27,7 +27,7 @@ struct DepthTarget {
 };
 
 // One mip level as packed 0xAARRGGBB texels; `keyed` marks texels equal to the source colour key
-// (empty when the surface has none).
+// (empty when the surface has none; otherwise followed by three bytes of padding).
 struct TextureLevel {
   int width = 0, height = 0;
   std::vector<std::uint32_t> texels;

@@ -126,7 +126,8 @@ HRESULT ConvertLevel(ddraw::IDirectDrawSurface7* surface, TextureLevel& level, b
     level.width = width;
     level.height = height;
     level.texels.resize(static_cast<std::size_t>(width) * height);
-    level.keyed.resize(key.present ? level.texels.size() : 0);
+    // Three bytes of padding let the vectorised key lookup read whole words at any flag.
+    level.keyed.resize(key.present ? level.texels.size() + 3 : 0);
     const auto* base = static_cast<const std::uint8_t*>(desc.lpSurface);
     for (int y = 0; y < height; ++y) {
       const std::uint8_t* row = base + static_cast<std::ptrdiff_t>(y) * desc.lPitch;
