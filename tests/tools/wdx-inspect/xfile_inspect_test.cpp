@@ -1,0 +1,88 @@
+// wdx-inspect xfile: the scene tree as text, the one JSON object, and one line on stderr with exit
+// status 1 for files the scene component cannot read.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadText(const std::string& path) {
+  std::string text;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    std::array<char, 4096> buffer;
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), f)) > 0;) text.append(buffer.data(), n);
+    std::fclose(f);
+  }
+  return text;
+}
+
+Outcome InspectXFile(const std::string& arguments) {
+  const std::string base = std::string(ZZ_BUILD_DIR) + "/xfile-inspect-" + std::to_string(::getpid());
+  const std::string command =
+      std::string(ZZ_BUILD_DIR) + "/wdx-inspect xfile " + arguments + " >" + base + ".out 2>" + base + ".err";
+  const int status = std::system(command.c_str());
+  Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(base + ".out"), ReadText(base + ".err")};
+  std::remove((base + ".out").c_str());
+  std::remove((base + ".err").c_str());
+  return outcome;
+}
+
+std::string Corpus(const char* file) { return std::string(ZZ_TESTDATA) + "/xfile/" + file; }
+
+TEST(InspectXFile, TreeAsText) {
+  const Outcome outcome = InspectXFile(Corpus("test_cube_text.x"));
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.out,
+            "frame \"Root\"\n"
+            "  frame \"Cube\"\n"
+            "    mesh \"Cube\": 24 vertices, 12 faces, 12 triangles, 1 materials\n"
+            "total: 2 frames, 1 meshes, 24 vertices, 12 faces, 12 triangles\n");
+  EXPECT_EQ(outcome.err, "");
+}
+
+TEST(InspectXFile, OneJsonObject) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"test_cube_binary.x",
+       "{\"frames\": 2, \"meshes\": [{\"name\": \"Cube\", \"vertices\": 24, \"faces\": 12, \"triangles\": 12, "
+       "\"materials\": 1, \"textures\": []}], \"totals\": {\"frames\": 2, \"meshes\": 1, \"vertices\": 24, "
+       "\"faces\": 12, \"triangles\": 12}}\n"},
+      // Quads count twice among the triangles; the texture comes from the material list.
+      {"tiger.x",
+       "{\"frames\": 0, \"meshes\": [{\"name\": \"Body1\", \"vertices\": 303, \"faces\": 599, \"triangles\": 602, "
+       "\"materials\": 1, \"textures\": [\"tiger.bmp\"]}], \"totals\": {\"frames\": 0, \"meshes\": 1, "
+       "\"vertices\": 303, \"faces\": 599, \"triangles\": 602}}\n"},
+  };
+  for (const auto& [file, json] : cases) {
+    const Outcome outcome = InspectXFile(Corpus(file) + " --json");
+    EXPECT_EQ(outcome.status, 0) << file;
+    EXPECT_EQ(outcome.out, json) << file;
+  }
+}
+
+TEST(InspectXFile, UnreadableFilesGiveOneLineAndStatusOne) {
+  for (const std::string& file : {Corpus("bad_OV_GetNextToken.x"), Corpus("no-such-file.x"), Corpus("../MANIFEST.md")}) {
+    const Outcome outcome = InspectXFile(file + " --json");
+    EXPECT_EQ(outcome.status, 1) << file;
+    EXPECT_EQ(outcome.out, "") << file;
+    EXPECT_NE(outcome.err.find(file), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
+  }
+}
+
+TEST(InspectXFile, MisuseShowsTheUsage) {
+  EXPECT_EQ(InspectXFile("").status, 2);
+  EXPECT_EQ(InspectXFile(Corpus("tiger.x") + " --yaml").status, 2);
+}
+
+}  // namespace
