@@ -1,9 +1,11 @@
 // Loads one generated binary X file (frames, a 10,000-vertex grid mesh with normals, texture
 // coordinates and a material list that references four top-level materials) with our reader and
 // with Assimp's X importer, then prints how many times faster ours is.
+#include <benchmark/benchmark.h>
+#if ZZ_BENCH_ASSIMP
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
-#include <benchmark/benchmark.h>
+#endif
 
 #include <cmath>
 #include <cstdio>
@@ -117,11 +119,13 @@ std::size_t LoadWithOurs(const std::vector<std::uint8_t>& bytes) {
   return hr == DXFILEERR_NOMOREOBJECTS ? total : 0;
 }
 
+#if ZZ_BENCH_ASSIMP
 std::size_t LoadWithAssimp(const std::vector<std::uint8_t>& bytes) {
   Assimp::Importer importer;
   const aiScene* scene = importer.ReadFileFromMemory(bytes.data(), bytes.size(), 0, "x");
   return scene ? scene->mNumMeshes : 0;
 }
+#endif
 
 void Run(benchmark::State& state, std::size_t (*load)(const std::vector<std::uint8_t>&), const std::vector<std::uint8_t>& file) {
   if (load(file) == 0) state.SkipWithError("the bench file did not load");
@@ -131,22 +135,25 @@ void Run(benchmark::State& state, std::size_t (*load)(const std::vector<std::uin
 }
 
 void BM_XFileBinary_ours(benchmark::State& state) { Run(state, LoadWithOurs, BenchFile()); }
-void BM_XFileBinary_assimp(benchmark::State& state) { Run(state, LoadWithAssimp, BenchFile()); }
 void BM_XFileCompressed_ours(benchmark::State& state) { Run(state, LoadWithOurs, CompressedBenchFile()); }
-void BM_XFileCompressed_assimp(benchmark::State& state) { Run(state, LoadWithAssimp, CompressedBenchFile()); }
-
 BENCHMARK(BM_XFileBinary_ours)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_XFileBinary_assimp)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_XFileCompressed_ours)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_XFileCompressed_assimp)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time per iteration so that main can print ours against Assimp's.
+#if ZZ_BENCH_ASSIMP
+void BM_XFileBinary_assimp(benchmark::State& state) { Run(state, LoadWithAssimp, BenchFile()); }
+void BM_XFileCompressed_assimp(benchmark::State& state) { Run(state, LoadWithAssimp, CompressedBenchFile()); }
+BENCHMARK(BM_XFileBinary_assimp)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_XFileCompressed_assimp)->Unit(benchmark::kMicrosecond);
+#endif
+
+// Keeps each run's time per iteration so that main can print ours against Assimp's. CPU time,
+// not wall time: on a shared machine the wall clock mostly measures waiting for a core.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs)
-      if (!run.error_occurred && run.run_type == Run::RT_Iteration) seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (!run.error_occurred && run.run_type == Run::RT_Iteration) seconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
   }
   std::map<std::string, double> seconds;
 };
@@ -155,7 +162,7 @@ void PrintRatio(const RatioReporter& reporter, const std::string& kind) {
   auto ours = reporter.seconds.find("BM_XFile" + kind + "_ours");
   auto theirs = reporter.seconds.find("BM_XFile" + kind + "_assimp");
   if (ours == reporter.seconds.end() || theirs == reporter.seconds.end() || ours->second <= 0) return;
-  std::printf("%s X file: ours is %.1f times as fast as assimp\n", kind.c_str(), theirs->second / ours->second);
+  std::printf("%s X file: ours is %.1f times as fast as assimp (CPU time)\n", kind.c_str(), theirs->second / ours->second);
 }
 
 }  // namespace

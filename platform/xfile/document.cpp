@@ -12,7 +12,7 @@ Document::Document(std::span<const std::uint8_t> file, std::vector<std::uint8_t>
   std::span<const std::uint8_t> payload = file_.subspan(kHeaderSize);
   if (header.compressed) {
     inflated_ = InflateMsZip(payload);
-    payload = inflated_.bytes;
+    payload = inflated_.Bytes();
   }
   ParseTarget target{templates_, nodes_, strings_, blocks_, byName_};
   if (header.text)

@@ -83,7 +83,8 @@ Payload InflateMsZip(std::span<const std::uint8_t> in) {
   if (declared > kMaxInflatedSize || declared > (in.size() + 64) * kMaxInflateRatio)
     Fail(DXFILEERR_BADFILE, "compressed file declares more data than it can hold");
   Payload out;
-  out.bytes.reserve(std::min<std::uint64_t>(declared, in.size() * 8));
+  out.buffer = std::make_unique_for_overwrite<std::uint8_t[]>(declared);
+  std::uint8_t* bytes = out.buffer.get();
   std::size_t produced = 0;
   std::size_t pos = 4;
   RawInflater inflater;
@@ -93,18 +94,17 @@ Payload InflateMsZip(std::span<const std::uint8_t> in) {
     pos += 4;
     if (packedSize < 2 || packedSize > in.size() - pos || in[pos] != 'C' || in[pos + 1] != 'K') break;
     std::size_t room = std::min(blockSize, static_cast<std::size_t>(declared - produced));
-    out.bytes.resize(produced + room);  // grows with what really inflates, not with the declared size
     std::size_t historyStart = produced > kWindow ? produced - kWindow : 0;
     long got = inflater.Block(in.subspan(pos + 2, packedSize - 2),
-                              std::span<const std::uint8_t>(out.bytes.data() + historyStart, produced - historyStart),
-                              out.bytes.data() + produced, room);
+                              std::span<const std::uint8_t>(bytes + historyStart, produced - historyStart),
+                              bytes + produced, room);
     pos += packedSize;
     if (got < 0) break;
     produced += static_cast<std::size_t>(got);
     if (static_cast<std::size_t>(got) < room) break;
   }
   out.damaged = produced < declared;
-  out.bytes.resize(produced);
+  out.size = produced;
   return out;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -19,9 +20,13 @@ inline constexpr std::size_t kHeaderSize = 16;
 // Throws FileError (DXFILEERR_BADFILETYPE, BADFILEVERSION, BADFILECOMPRESSIONTYPE, BADFILEFLOATSIZE).
 FileHeader ParseHeader(std::span<const std::uint8_t> file);
 
+// The inflated bytes. The buffer is allocated at the declared size without being cleared, so
+// only the pages that inflation really writes are ever touched.
 struct Payload {
-  std::vector<std::uint8_t> bytes;
+  std::unique_ptr<std::uint8_t[]> buffer;
+  std::size_t size = 0;
   bool damaged = false;  // the compressed data broke off early: what inflated is all there is
+  std::span<const std::uint8_t> Bytes() const { return {buffer.get(), size}; }
 };
 
 // Inflates the MSZIP blocks that follow the header of a compressed file. The output never
