@@ -71,7 +71,8 @@ TEST(InspectXFile, OneJsonObject) {
 }
 
 TEST(InspectXFile, UnreadableFilesGiveOneLineAndStatusOne) {
-  for (const std::string& file : {Corpus("bad_OV_GetNextToken.x"), Corpus("no-such-file.x"), Corpus("../MANIFEST.md")}) {
+  const std::string files[] = {Corpus("bad_OV_GetNextToken.x"), Corpus("no-such-file.x"), Corpus("../MANIFEST.md")};
+  for (const std::string& file : files) {
     const Outcome outcome = InspectXFile(file + " --json");
     EXPECT_EQ(outcome.status, 1) << file;
     EXPECT_EQ(outcome.out, "") << file;
