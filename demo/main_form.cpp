@@ -295,6 +295,11 @@ void TMainForm::NextSong() {
 }
 
 void TMainForm::WndProc(app::TMessage& message) {
+  // While the form goes, its components give back what they changed: nothing is restarted.
+  if (Destroying()) {
+    TForm::WndProc(message);
+    return;
+  }
   switch (message.Msg) {
     case app::WM_MOVE:
       if (WDirectX && WDirectX->Active()) WDirectX->UpdateOutputRect();

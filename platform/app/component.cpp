@@ -15,6 +15,7 @@ TComponent::~TComponent() {
 }
 
 void TComponent::DestroyComponents() {
+  destroying_ = true;
   // Each component leaves the list itself as it goes.
   while (!components_.empty()) delete components_.back();
 }

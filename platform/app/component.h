@@ -44,6 +44,8 @@ class TComponent {
   // Destroys the owned components, the last created first. Owners whose own parts those
   // components use (a form's window) call it first thing in their destructor.
   void DestroyComponents();
+  // True once the component has begun to destroy its components (it is going away).
+  bool Destroying() const { return destroying_; }
 
   // Called once the owner has created and configured all its components.
   virtual void Loaded() {}
@@ -55,6 +57,7 @@ class TComponent {
  private:
   TComponent* owner_;
   std::vector<TComponent*> components_;
+  bool destroying_ = false;
 };
 
 // Finds the owned components of type T (derived types included), in the owner's order.
