@@ -9,10 +9,7 @@
 #include "platform/d3d/d3d.h"
 #include "platform/ddraw/ddraw.h"
 #include "platform/dsound/dsound.h"
-#if __has_include("platform/dinput/dinput.h")
 #include "platform/dinput/dinput.h"
-#define ZZ_HAVE_DINPUT 1
-#endif
 #include "platform/win/clock.h"
 #include "platform/win/message_box.h"
 #include "platform/win/program.h"
@@ -128,13 +125,11 @@ void TWDirectX::GetCOM() {
 }
 
 void TWDirectX::CreateDirectInput() {
-#ifdef ZZ_HAVE_DINPUT
   if (!DInput) {
     void* object = nullptr;
     if (win::SUCCEEDED(dinput::DirectInputCreateEx(nullptr, 0x0700, dinput::IID_IDirectInput7A, &object, nullptr)))
       DInput = win::ComPtr<win::IUnknown>::Attach(static_cast<dinput::IDirectInput7A*>(object));
   }
-#endif
 }
 
 void TWDirectX::ReleaseCOM() {
