@@ -117,6 +117,9 @@ bool Translate(const SDL_Event& e, app::InputEvent& out) {
 class SdlDisplay final : public app::DisplayBackend {
  public:
   SdlDisplay() {
+    // The window surface must stay a plain X image: an accelerated one recreates the X window
+    // behind a renderer and drops the window's shape.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
       throw std::runtime_error(std::string("Cannot open the display: ") + SDL_GetError());
     previousPresenter_ = win::InstallMessageBoxPresenter(ShowBox);

@@ -44,6 +44,11 @@ win::RECT SdlWindow::ClientRectOnScreen() const {
 win::ClientPixels SdlWindow::LockClientPixels() {
   lockedSurface_ = SDL_GetWindowSurface(window_);
   if (!lockedSurface_) return {};
+  if (!surfaceShaped_) {
+    // The first surface may have replaced the X window's attributes: the shape goes on again.
+    surfaceShaped_ = true;
+    if (!shape_.empty()) ApplyX11Shape(window_, shape_);
+  }
   if (lockedSurface_->format->format == SDL_PIXELFORMAT_RGB888 ||
       lockedSurface_->format->format == SDL_PIXELFORMAT_ARGB8888) {
     SDL_LockSurface(lockedSurface_);

@@ -50,6 +50,7 @@ class SdlWindow final : public app::WindowBackend {
   std::vector<win::RECT> shape_;
   bool shaped_ = false;
   bool invalidated_ = false;
+  bool surfaceShaped_ = false;
   // When the window surface is not 32-bit XRGB, drawing goes here and is converted on present.
   std::vector<std::uint32_t> staging_;
   SDL_Surface* lockedSurface_ = nullptr;
