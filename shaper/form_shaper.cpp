@@ -98,7 +98,7 @@ void TFormShaper::EraseBackground(app::TMessage& message) {
       auto* row = reinterpret_cast<std::uint32_t*>(target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch);
       for (int x = 0; x < w; ++x) row[x] = MaskBitmap.RgbAt(x, y);
     }
-    window->PresentClientPixels({0, 0, target.width, target.height});
+    window->PresentBackground({0, 0, target.width, target.height});
   }
   message.Result = 1;
 }

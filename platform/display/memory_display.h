@@ -19,6 +19,8 @@ class MemoryWindow final : public app::WindowBackend {
   win::RECT ClientRectOnScreen() const override;
   win::ClientPixels LockClientPixels() override;
   void PresentClientPixels(const win::RECT& dirty) override;
+  // A background lands in the pixels already; it is neither counted nor reported as a frame.
+  void PresentBackground(const win::RECT&) override {}
   void Invalidate(bool erase) override;
 
   void SetClientSize(int width, int height) override;

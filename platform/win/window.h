@@ -26,6 +26,8 @@ class Window {
   virtual ClientPixels LockClientPixels() = 0;
   // Shows what was drawn since the lock (the part `dirty` in client coordinates).
   virtual void PresentClientPixels(const RECT& dirty) = 0;
+  // The same for a background painted by the window itself: not a frame of the program's.
+  virtual void PresentBackground(const RECT& dirty) { PresentClientPixels(dirty); }
   // Asks for a repaint of the whole client area (with the background erased when `erase`).
   virtual void Invalidate(bool erase) = 0;
 };
