@@ -14,7 +14,6 @@
 #include "platform/win/message_box.h"
 #include "platform/win/program.h"
 #include "wdx/basic_surface.h"
-#include "wdx/error_tables.h"
 #include "wdx/surface_registry.h"
 
 namespace wdx {
@@ -211,8 +210,8 @@ std::string ErrorTextFor(std::uint8_t kind, win::HRESULT code) {
   switch (kind) {
     case ekDirectDraw: return ddraw::ErrorText(code);
     case ekDirect3D: return d3d::ErrorName(code);
-    case ekDirectSound: return DirectSoundErrorText(code);
-    case ekDirectInput: return DirectInputErrorText(code);
+    case ekDirectSound: return dsound::ErrorText(code);
+    case ekDirectInput: return dinput::ErrorText(code);
     default: return {};
   }
 }
