@@ -131,6 +131,11 @@ void CombineStage(const SpanKernels& k, const StageState& stage, const ArgumentA
 
 void Fill(std::uint32_t* out, std::uint32_t value, int count) { std::fill(out, out + count, value); }
 
+bool ReadsFactor(const StageState& s) {
+  return s.colorArg1 == StageArg::kTFactor || s.colorArg2 == StageArg::kTFactor || s.alphaArg1 == StageArg::kTFactor ||
+         s.alphaArg2 == StageArg::kTFactor;
+}
+
 template <Compare kCompare>
 void AlphaCompareSpan(const std::uint32_t* color, std::uint32_t ref, int count, std::uint8_t* mask) {
   for (int i = 0; i < count; ++i) {
@@ -147,30 +152,24 @@ void AlphaCompareSpan(const std::uint32_t* color, std::uint32_t ref, int count, 
   }
 }
 
-void AddSpecular(const std::uint32_t* specular, int count, std::uint32_t* color) {
-  for (int i = 0; i < count; ++i) {
-    std::uint32_t c = color[i], s = specular[i];
-    std::uint32_t r = std::min<std::uint32_t>(255, Channel(c, 16) + Channel(s, 16));
-    std::uint32_t g = std::min<std::uint32_t>(255, Channel(c, 8) + Channel(s, 8));
-    std::uint32_t b = std::min<std::uint32_t>(255, Channel(c, 0) + Channel(s, 0));
-    color[i] = (c & 0xFF000000u) | r << 16 | g << 8 | b;
-  }
-}
-
 }  // namespace
 
 void CombineStagesSpan(const DrawContext& c, const SpanPosition& s, SpanBuffers& b) {
-  std::memcpy(b.color, b.diffuse, sizeof(std::uint32_t) * static_cast<std::size_t>(s.count));
+  const std::size_t bytes = sizeof(std::uint32_t) * static_cast<std::size_t>(s.count);
+  if (c.activeStages == 0) std::memcpy(b.color, b.diffuse, bytes);
+  // Stage results alternate between two arrays, chosen so that the last lands in b.color: a stage
+  // reads `current` and the texels until it is done, so it never writes the array it reads.
+  const std::uint32_t* current = b.diffuse;
   for (int i = 0; i < c.activeStages; ++i) {
     const StageState& stage = c.state.stages[i];
     if (!stage.texture) Fill(b.texel[i], 0xFFFFFFFFu, s.count);
-    Fill(b.scratch, c.state.textureFactor, s.count);
-    ArgumentArrays args{b.diffuse, b.color, b.texel[i], b.scratch, b.specular};
-    // Results go to their own array: `current` and the texels are read until the stage is done.
-    CombineStage(*c.kernels, stage, args, s.count, b.combined);
-    std::memcpy(b.color, b.combined, sizeof(std::uint32_t) * static_cast<std::size_t>(s.count));
+    if (ReadsFactor(stage)) Fill(b.scratch, c.state.textureFactor, s.count);
+    std::uint32_t* result = (c.activeStages - 1 - i) % 2 == 0 ? b.color : b.combined;
+    ArgumentArrays args{b.diffuse, current, b.texel[i], b.scratch, b.specular};
+    CombineStage(*c.kernels, stage, args, s.count, result);
+    current = result;
   }
-  if (c.state.specular) AddSpecular(b.specular, s.count, b.color);
+  if (c.state.specular) c.kernels->addSpecular(b.specular, s.count, b.color);
 }
 
 void AlphaTestSpan(const DrawContext& c, const SpanPosition& s, SpanBuffers& b) {

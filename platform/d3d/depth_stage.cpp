@@ -63,6 +63,11 @@ bool DepthTestSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosit
     std::memset(b.mask, 1, static_cast<std::size_t>(s.count));
     return true;
   }
+  if (c.state.depthFunc == Compare::kLessEqual) {
+    const std::uint8_t* row = c.depth.bits + static_cast<std::ptrdiff_t>(s.y) * c.depth.pitch;
+    return c.kernels->depthLessEqual(row + s.x * c.depth.bytesPerPixel, c.depth.bytesPerPixel, c.depth.mask, b.depth,
+                                     s.count, b.mask);
+  }
   if (c.depth.bytesPerPixel == 2) return TestRowFor<std::uint16_t>(c.state.depthFunc, c.depth, s, b);
   return TestRowFor<std::uint32_t>(c.state.depthFunc, c.depth, s, b);
 }

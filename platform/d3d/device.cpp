@@ -96,7 +96,7 @@ HRESULT Device::QueryInterface(REFIID iid, void** object) {
 HRESULT Device::BeginScene() {
   if (inScene_) return D3DERR_SCENE_IN_SCENE;
   inScene_ = true;
-  ++scene_;  // textures are read again once in every scene
+  ++scene_;  // textures changed since the last scene are read again
   return D3D_OK;
 }
 

@@ -1,5 +1,5 @@
 // Our IDirect3DDevice7: the device state, the render target and z-buffer it draws into, the
-// per-scene texture cache, and the draw path that runs the vertex, clip and pixel stages, the
+// texture cache (read once per scene, kept across scenes while the surfaces are unchanged), and the draw path that runs the vertex, clip and pixel stages, the
 // rasterization of each draw split across the render threads.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include "platform/d3d/device_state.h"
 #include "platform/d3d/render_workers.h"
 #include "platform/d3d/span_stages.h"
+#include "platform/d3d/texture_upload.h"
 
 namespace d3d {
 
@@ -59,8 +60,11 @@ class Device final : public win::ComObject<IDirect3DDevice7> {
   struct CachedTexture {
     win::ComPtr<ddraw::IDirectDrawSurface7> surface;
     TextureImage image;
-    std::uint64_t scene = 0;  // the scene in which image was read
+    std::uint64_t scene = 0;  // the last scene that used image
     HRESULT status = D3D_OK;
+    // The surfaces' versions when image was read; an image without them is read again each scene.
+    ChainVersions versions;
+    bool versioned = false;
   };
   // The targets' memory while a draw or clear holds their locks.
   struct LockedTargets {
@@ -73,6 +77,7 @@ class Device final : public win::ComObject<IDirect3DDevice7> {
   HRESULT Draw(const D3DVERTEX* vertices, DWORD vertexCount, const WORD* indices, DWORD indexCount);
   HRESULT PrepareTextures(std::array<const TextureImage*, 2>& out);
   const TextureImage* CachedImage(ddraw::IDirectDrawSurface7* surface, HRESULT& status);
+  static bool IsUnchanged(const CachedTexture& texture);
   HRESULT LockTargets(LockedTargets& locked, bool wantColor, bool wantDepth);
   void UnlockTargets(const LockedTargets& locked);
   void TransformVertices(const D3DVERTEX* vertices, DWORD count);

@@ -1,4 +1,4 @@
-// The draw path of the device: checks, textures read once per scene, locking of the targets,
+// The draw path of the device: checks, textures read when they changed, locking of the targets,
 // the vertex stage (split across the render threads for large meshes), clipping and setup in
 // batches, and the rasterization of each batch by all render threads.
 #include <algorithm>
@@ -67,6 +67,8 @@ HRESULT Device::DrawIndexedPrimitive(DWORD type, DWORD fvf, void* vertices, DWOR
   return Draw(static_cast<const D3DVERTEX*>(vertices), vertexCount, indices, indexCount - indexCount % 3);
 }
 
+// A texture is read at most once per scene; a later scene reuses the copy while the surfaces'
+// versions say that nothing changed.
 const TextureImage* Device::CachedImage(ddraw::IDirectDrawSurface7* surface, HRESULT& status) {
   auto it = std::find_if(textureCache_.begin(), textureCache_.end(),
                          [surface](const CachedTexture& t) { return t.surface.Get() == surface; });
@@ -74,13 +76,22 @@ const TextureImage* Device::CachedImage(ddraw::IDirectDrawSurface7* surface, HRE
     textureCache_.emplace_back();
     it = textureCache_.end() - 1;
     it->surface = win::ComPtr<ddraw::IDirectDrawSurface7>::Share(surface);
-  } else if (it->scene == scene_) {
+  } else if (it->scene == scene_ || IsUnchanged(*it)) {
+    it->scene = scene_;
     status = it->status;
     return SUCCEEDED(status) ? &it->image : nullptr;
   }
   it->scene = scene_;
   it->status = status = UploadTexture(surface, it->image);
+  // Read after the upload: its own lock and unlock move the versions.
+  it->versioned = SUCCEEDED(status) && ReadChainVersions(surface, it->versions);
   return SUCCEEDED(status) ? &it->image : nullptr;
+}
+
+bool Device::IsUnchanged(const CachedTexture& texture) {
+  if (!texture.versioned) return false;
+  ChainVersions now;
+  return ReadChainVersions(texture.surface.Get(), now) && now == texture.versions;
 }
 
 HRESULT Device::PrepareTextures(std::array<const TextureImage*, 2>& out) {

@@ -35,7 +35,7 @@ void RasterizeRow(const DrawContext& context, const TriangleSetup& t, int y, Spa
 
 void RasterizeTriangles(const DrawContext& context, const TriangleSetup* triangles, std::size_t count, int thread,
                         int threadCount) {
-  SpanBuffers buffers;
+  SpanBuffers buffers{};
   for (std::size_t i = 0; i < count; ++i) {
     const TriangleSetup& t = triangles[i];
     int y = FirstOwnedRow(t.minY, thread, threadCount);

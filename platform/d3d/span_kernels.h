@@ -2,6 +2,9 @@
 // (span_kernels_body.inc): a scalar reference (vectorisation off), SSE2 (the x86-64 baseline) and
 // AVX2 (chosen at run time when the processor has it). All three compute bit-identical results:
 // integer arithmetic, or the same float operations in the same order without contraction.
+// Every kernel but depthLessEqual works in whole groups of 8 pixels: its arrays must have room for
+// `count` rounded up to a multiple of 8 and hold determinate values there; the pixels past
+// `count` receive values that nobody reads.
 #pragma once
 
 #include <cstdint>
@@ -32,9 +35,15 @@ struct SpanKernels {
   // Bilinear samples of a wrapped texture whose sides are powers of two.
   void (*bilinearWrap)(const std::uint32_t* texels, int width, int height, const float* u, const float* v, int count,
                        std::uint32_t* out);
-  // The colour-key flags of the texels nearest to those samples.
-  void (*nearestKeysWrap)(const std::uint8_t* keyed, int width, int height, const float* u, const float* v, int count,
-                          std::uint8_t* out);
+  // Those samples and the colour-key flags of the texels nearest to them (keyed carries three
+  // bytes of padding behind its last flag).
+  void (*bilinearKeysWrap)(const std::uint32_t* texels, const std::uint8_t* keyed, int width, int height,
+                           const float* u, const float* v, int count, std::uint32_t* out, std::uint8_t* keys);
+  // color[i] gains specular[i]'s colour channels, each saturating at 255; alpha stays.
+  void (*addSpecular)(const std::uint32_t* specular, int count, std::uint32_t* color);
+  // pass[i] = incoming[i] <= (row[i] & depthMask) over 16- or 32-bit depth words; true when any passes.
+  bool (*depthLessEqual)(const void* row, int bytesPerPixel, std::uint32_t depthMask, const std::uint32_t* incoming,
+                         int count, std::uint8_t* pass);
 };
 
 const SpanKernels& KernelsFor(SimdLevel level);

@@ -3,6 +3,8 @@
 
 #include <immintrin.h>
 
+#include <cstring>
+
 namespace d3d::kernels_avx2 {
 #include "platform/d3d/span_kernels_body.inc"
 }  // namespace d3d::kernels_avx2

@@ -14,6 +14,7 @@
 namespace d3d {
 
 constexpr int kSpanMax = 64;
+static_assert(kSpanMax % 8 == 0, "the span kernels run whole groups of 8 pixels");
 
 // Everything one draw needs per pixel, prepared once per draw call.
 struct DrawContext {
@@ -25,7 +26,8 @@ struct DrawContext {
   const SpanKernels* kernels = nullptr;  // PrepareDrawContext picks the best when none is set
 };
 
-// The working arrays of one span (on the stack of the thread that draws it).
+// The working arrays of one span (on the stack of the thread that draws it). Value-initialise
+// them: the kernels read whole groups of 8 pixels, past the span's end.
 struct SpanBuffers {
   alignas(32) std::uint32_t depth[kSpanMax];
   alignas(32) std::uint8_t mask[kSpanMax];

@@ -193,11 +193,12 @@ bool SampleWithKernels(const SpanKernels& k, const StageState& stage, bool wantK
   const float plane[6] = {pu.At(s.relX, s.relY), pu.dx, pv.At(s.relX, s.relY), pv.dx, pw.At(s.relX, s.relY), pw.dx};
   alignas(32) float u[kSpanMax], v[kSpanMax];
   k.perspective(plane, s.count, u, v);
-  k.bilinearWrap(level.texels.data(), level.width, level.height, u, v, s.count, out);
-  if (wantKeys) {
-    if (level.keyed.empty()) std::fill(keyed, keyed + s.count, std::uint8_t{0});
-    else k.nearestKeysWrap(level.keyed.data(), level.width, level.height, u, v, s.count, keyed);
+  if (wantKeys && !level.keyed.empty()) {
+    k.bilinearKeysWrap(level.texels.data(), level.keyed.data(), level.width, level.height, u, v, s.count, out, keyed);
+    return true;
   }
+  k.bilinearWrap(level.texels.data(), level.width, level.height, u, v, s.count, out);
+  if (wantKeys) std::fill(keyed, keyed + s.count, std::uint8_t{0});
   return true;
 }
 

@@ -51,6 +51,7 @@ HRESULT Surface::Restore() {
     // Lost memory comes back with undefined contents; ours comes back cleared.
     generation_ = device_->display->ModeGeneration();
     std::fill(memory_.begin(), memory_.end(), std::uint8_t{0});
+    ++contentVersion_;
   }
   for (auto& child : implicit_) child->Restore();
   return DD_OK;
@@ -139,6 +140,7 @@ HRESULT Surface::Unlock(RECT*) {
   if (HRESULT fault = device_->Fault("IDirectDrawSurface7::Unlock"); fault != DD_OK) return fault;
   if (!locked_) return DDERR_NOTLOCKED;
   locked_ = false;
+  ++contentVersion_;
   return DD_OK;
 }
 
@@ -160,6 +162,7 @@ HRESULT Surface::ReleaseDC(HDC dc) {
   if (!dcOut_) return DDERR_NODC;
   if (dc != &dc_) return DDERR_INVALIDPARAMS;
   dcOut_ = false;
+  ++contentVersion_;
   if (device_->exclusive && (spec_.caps.dwCaps & DDSCAPS_PRIMARYSURFACE) && flipChain_.empty()) PresentToWindow();
   return DD_OK;
 }
@@ -170,6 +173,7 @@ HRESULT Surface::SetColorKey(DWORD flags, DDCOLORKEY* key) {
   if (flags & DDCKEY_SRCBLT) slot = &sourceKey_;
   if (flags & DDCKEY_DESTBLT) slot = &destKey_;
   if (!slot) return (flags & (DDCKEY_SRCOVERLAY | DDCKEY_DESTOVERLAY)) ? DDERR_UNSUPPORTED : DDERR_INVALIDPARAMS;
+  ++contentVersion_;
   if (key) {
     *slot = *key;
   } else {
@@ -195,6 +199,7 @@ HRESULT Surface::SetPalette(IDirectDrawPalette* palette) {
   // A context handed out reads the palette it was given; it must not be swapped under it.
   if (dcOut_) return DDERR_SURFACEBUSY;
   palette_ = win::ComPtr<Palette>::Share(ours);
+  ++contentVersion_;
   BindPixels();
   return DD_OK;
 }

@@ -65,6 +65,10 @@ class Surface final : public win::ComObject<IDirectDrawSurface7> {
   void SetFlipChain(std::vector<win::ComPtr<Surface>> backBuffers) { flipChain_ = std::move(backBuffers); }
   // Our own surface behind an interface pointer, or null for anything else.
   static Surface* From(IDirectDrawSurface7* surface);
+  // Grows whenever the pixels, colour keys or palette binding may have changed (unlock, released
+  // DC, blit or fill into it, flip, restore): a reader that converted the pixels may keep its copy
+  // while the value stays the same.
+  std::uint64_t ContentVersion() const { return contentVersion_; }
 
  private:
   bool Lost() const;
@@ -88,6 +92,7 @@ class Surface final : public win::ComObject<IDirectDrawSurface7> {
   gdi::PixelBuffer pixels_;
   gdi::PixelCodec codec_;
   std::uint64_t generation_;
+  std::uint64_t contentVersion_ = 0;
   win::ComPtr<Palette> palette_;
   win::ComPtr<Clipper> clipper_;
   std::optional<DDCOLORKEY> sourceKey_;

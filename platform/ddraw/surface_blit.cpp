@@ -72,6 +72,7 @@ HRESULT Surface::BltFast(DWORD x, DWORD y, IDirectDrawSurface7* source, RECT* so
 
 HRESULT Surface::CopyFrom(Surface& source, const win::RECT& to, const win::RECT& from, const gdi::CopyOptions& options) {
   gdi::CopyPixels(pixels_, codec_, to, Bounds(), gdi::PixelSource{source.pixels_, source.codec_}, from, options);
+  ++contentVersion_;
   if (device_->exclusive && (spec_.caps.dwCaps & DDSCAPS_PRIMARYSURFACE) && flipChain_.empty()) PresentToWindow();
   return DD_OK;
 }
@@ -86,6 +87,7 @@ HRESULT Surface::ColorFill(const RECT* destRect, DWORD flags, const DDBLTFX* fx)
   const DWORD raw = depth ? fx->dwFillDepth : fx->dwFillColor;
   if (spec_.screen) return FillScreen(rect, raw);
   gdi::FillPixels(pixels_, rect, raw);
+  ++contentVersion_;
   if (device_->exclusive && (spec_.caps.dwCaps & DDSCAPS_PRIMARYSURFACE) && flipChain_.empty()) PresentToWindow();
   return DD_OK;
 }

@@ -27,6 +27,8 @@ HRESULT Surface::Flip(IDirectDrawSurface7* targetOverride, DWORD) {
     for (std::size_t i = 0; i + 1 < flipChain_.size(); ++i) std::swap(flipChain_[i]->memory_, flipChain_[i + 1]->memory_);
     for (auto& back : flipChain_) back->BindPixels();
   }
+  ++contentVersion_;
+  for (auto& back : flipChain_) ++back->contentVersion_;
   BindPixels();
   PresentToWindow();
   return DD_OK;

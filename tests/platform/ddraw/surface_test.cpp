@@ -2,6 +2,9 @@
 // alpha, device contexts, video-memory accounting.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/ddraw/surface.h"
 #include "platform/gdi/dc.h"
 #include "tests/platform/ddraw/ddraw_fixture.h"
 
@@ -227,6 +230,46 @@ TEST_F(SurfaceTest, SizesAreChecked) {
   DDSURFACEDESC2 wrongSize = Describe(4, 4, DDSCAPS_OFFSCREENPLAIN);
   wrongSize.dwSize = 136;
   EXPECT_EQ(dd_->CreateSurface(&wrongSize, surface.ReleaseAndGetAddressOf(), nullptr), DDERR_INVALIDPARAMS);
+}
+
+// Readers that keep converted copies of a surface (the 3D device's textures) rely on the content
+// version: everything that can change what a reader sees moves it, reading leaves it alone.
+TEST_F(SurfaceTest, ContentVersionMovesWithEveryChangeAndOnlyThen) {
+  const DDPIXELFORMAT format = Rgb(16, 0xF800, 0x07E0, 0x001F);
+  auto surface = CreatePlain(4, 4, format);
+  auto source = CreatePlain(4, 4, format);
+  const Surface* ours = Surface::From(surface.Get());
+  ASSERT_NE(ours, nullptr);
+  struct Step {
+    const char* name;
+    std::function<void()> run;
+    bool changes;
+  };
+  DDCOLORKEY key{1, 1};
+  const Step steps[] = {
+      {"read through Lock", [&] { ReadPixel(surface.Get(), 0, 0); }, true},
+      {"colour fill", [&] { EXPECT_EQ(Fill(surface.Get(), 0x1234), DD_OK); }, true},
+      {"blit", [&] { EXPECT_EQ(surface->Blt(nullptr, source.Get(), nullptr, DDBLT_WAIT, nullptr), DD_OK); }, true},
+      {"fast blit", [&] { EXPECT_EQ(surface->BltFast(0, 0, source.Get(), nullptr, 0), DD_OK); }, true},
+      {"colour key", [&] { EXPECT_EQ(surface->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK); }, true},
+      {"device context", [&] {
+         HDC dc = nullptr;
+         ASSERT_EQ(surface->GetDC(&dc), DD_OK);
+         EXPECT_EQ(surface->ReleaseDC(dc), DD_OK);
+       }, true},
+      {"description", [&] {
+         DDSURFACEDESC2 desc;
+         desc.dwSize = kSurfaceDescSize;
+         EXPECT_EQ(surface->GetSurfaceDesc(&desc), DD_OK);
+       }, false},
+      {"unlock without a lock", [&] { EXPECT_EQ(surface->Unlock(nullptr), DDERR_NOTLOCKED); }, false},
+      {"being the source of a blit", [&] { EXPECT_EQ(source->Blt(nullptr, surface.Get(), nullptr, DDBLT_WAIT, nullptr), DD_OK); }, false},
+  };
+  for (const Step& step : steps) {
+    const std::uint64_t before = ours->ContentVersion();
+    step.run();
+    EXPECT_EQ(ours->ContentVersion() != before, step.changes) << step.name;
+  }
 }
 
 }  // namespace
