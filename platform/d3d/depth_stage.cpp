@@ -75,16 +75,12 @@ bool DepthTestSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosit
 void DepthWriteSpan(const DrawContext& c, const SpanPosition& s, const SpanBuffers& b) {
   std::uint8_t* rowBytes = c.depth.bits + static_cast<std::ptrdiff_t>(s.y) * c.depth.pitch;
   if (c.depth.bytesPerPixel == 2) {
-    auto* row = reinterpret_cast<std::uint16_t*>(rowBytes) + s.x;
-    for (int i = 0; i < s.count; ++i)
-      if (b.mask[i]) row[i] = static_cast<std::uint16_t>(b.depth[i]);
+    c.kernels->writeDepth16(b.depth, b.mask, s.count, reinterpret_cast<std::uint16_t*>(rowBytes) + s.x);
     return;
   }
   // Keep the bits outside the depth mask (the stencil of a 24 + 8 buffer).
-  auto* row = reinterpret_cast<std::uint32_t*>(rowBytes) + s.x;
-  std::uint32_t keep = ~c.depth.mask;
-  for (int i = 0; i < s.count; ++i)
-    if (b.mask[i]) row[i] = (row[i] & keep) | b.depth[i];
+  c.kernels->writeMasked32(b.depth, b.mask, ~c.depth.mask, 0xFFFFFFFFu, s.count,
+                           reinterpret_cast<std::uint32_t*>(rowBytes) + s.x);
 }
 
 }  // namespace d3d

@@ -2,7 +2,8 @@
 // (span_kernels_body.inc): a scalar reference (vectorisation off), SSE2 (the x86-64 baseline) and
 // AVX2 (chosen at run time when the processor has it). All three compute bit-identical results:
 // integer arithmetic, or the same float operations in the same order without contraction.
-// Every kernel but depthLessEqual works in whole groups of 8 pixels: its arrays must have room for
+// Every kernel but those reading or writing a target row (depthLessEqual, writeMasked32,
+// writeDepth16) works in whole groups of 8 pixels: its arrays must have room for
 // `count` rounded up to a multiple of 8 and hold determinate values there; the pixels past
 // `count` receive values that nobody reads.
 #pragma once
@@ -44,6 +45,11 @@ struct SpanKernels {
   // pass[i] = incoming[i] <= (row[i] & depthMask) over 16- or 32-bit depth words; true when any passes.
   bool (*depthLessEqual)(const void* row, int bytesPerPixel, std::uint32_t depthMask, const std::uint32_t* incoming,
                          int count, std::uint8_t* pass);
+  // Where mask[i] is set, row[i] = (row[i] & keep) | (value[i] & take): 32-bit colour and depth writes.
+  void (*writeMasked32)(const std::uint32_t* value, const std::uint8_t* mask, std::uint32_t keep, std::uint32_t take,
+                        int count, std::uint32_t* row);
+  // Where mask[i] is set, row[i] = depth[i] (at most 0xFFFF).
+  void (*writeDepth16)(const std::uint32_t* depth, const std::uint8_t* mask, int count, std::uint16_t* row);
 };
 
 const SpanKernels& KernelsFor(SimdLevel level);

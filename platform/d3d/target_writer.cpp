@@ -96,8 +96,12 @@ void WriteSpan(const DrawContext& c, const SpanPosition& s, SpanBuffers& b) {
                    BlendChannel(sc, sf, dc, df, 8) | BlendChannel(sc, sf, dc, df, 0);
     }
   }
-  for (int i = 0; i < s.count; ++i)
-    if (b.mask[i]) row[i] = P::Write(b.color[i]);
+  if constexpr (kLayout == ColorLayout::kXrgb8888) {
+    c.kernels->writeMasked32(b.color, b.mask, 0, 0x00FFFFFFu, s.count, row);
+  } else {
+    for (int i = 0; i < s.count; ++i)
+      if (b.mask[i]) row[i] = P::Write(b.color[i]);
+  }
 }
 
 }  // namespace

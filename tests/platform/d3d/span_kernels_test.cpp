@@ -1,0 +1,155 @@
+// The span kernels of every instruction set against the scalar ones, kernel by kernel, on random
+// spans of every awkward length: equal results for the span's pixels, and nothing written past
+// the end of a target row.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "platform/d3d/span_kernels.h"
+#include "platform/d3d/span_stages.h"
+
+namespace d3d::testing {
+namespace {
+
+constexpr int kCounts[] = {1, 3, 7, 8, 9, 15, 16, 17, 31, 40, 63, 64};
+
+// Span arrays as the stages hold them: kSpanMax long, filled with noise.
+struct Spans {
+  alignas(32) std::uint32_t a[kSpanMax], b[kSpanMax], out[kSpanMax];
+  alignas(32) std::uint8_t keys[kSpanMax];
+  alignas(32) float u[kSpanMax], v[kSpanMax];
+};
+
+class SpanKernelsTest : public ::testing::TestWithParam<SimdLevel> {
+ protected:
+  void SetUp() override {
+    if (ResolveSimdLevel(GetParam()) != GetParam()) GTEST_SKIP() << "not on this processor";
+  }
+  const SpanKernels& fast() const { return KernelsFor(GetParam()); }
+  const SpanKernels& scalar() const { return KernelsFor(SimdLevel::kScalar); }
+
+  void Randomize(Spans& s) {
+    std::uniform_int_distribution<std::uint32_t> word;
+    std::uniform_real_distribution<float> coordinate(-3, 3);
+    for (int i = 0; i < kSpanMax; ++i) {
+      s.a[i] = word(random_), s.b[i] = word(random_), s.out[i] = 0;
+      s.u[i] = coordinate(random_), s.v[i] = coordinate(random_);
+    }
+  }
+
+  std::mt19937 random_{7};
+};
+
+template <typename T>
+std::vector<T> Head(const T* values, int count) { return std::vector<T>(values, values + count); }
+
+TEST_P(SpanKernelsTest, ColourKernelsMatchTheScalarOnes) {
+  for (int count : kCounts) {
+    Spans x, y;
+    Randomize(x);
+    y = x;
+    ColorRamp ramp{{200 << 16, 10 << 16, 255 << 16, 0}, {-3 << 16, 5 << 14, -(1 << 17), 9 << 13}};
+    fast().ramp(ramp, count, x.out);
+    scalar().ramp(ramp, count, y.out);
+    EXPECT_EQ(Head(x.out, count), Head(y.out, count)) << "ramp " << count;
+    fast().modulate(x.a, x.b, count, x.out);
+    scalar().modulate(y.a, y.b, count, y.out);
+    EXPECT_EQ(Head(x.out, count), Head(y.out, count)) << "modulate " << count;
+    fast().modulateColorSelectAlpha(x.a, x.b, count, x.out);
+    scalar().modulateColorSelectAlpha(y.a, y.b, count, y.out);
+    EXPECT_EQ(Head(x.out, count), Head(y.out, count)) << "modulate, alpha selected " << count;
+    fast().fog(1.2f, -0.05f, 0x405060, count, x.a);
+    scalar().fog(1.2f, -0.05f, 0x405060, count, y.a);
+    EXPECT_EQ(Head(x.a, count), Head(y.a, count)) << "fog " << count;
+    fast().addSpecular(x.b, count, x.a);
+    scalar().addSpecular(y.b, count, y.a);
+    EXPECT_EQ(Head(x.a, count), Head(y.a, count)) << "specular " << count;
+  }
+}
+
+TEST_P(SpanKernelsTest, DepthAndTextureKernelsMatchTheScalarOnes) {
+  const int side = 16;
+  std::vector<std::uint32_t> texels(side * side);
+  std::vector<std::uint8_t> keyed(side * side + 3);
+  std::uniform_int_distribution<std::uint32_t> word;
+  for (std::uint32_t& t : texels) t = word(random_);
+  for (std::size_t i = 0; i < texels.size(); ++i) keyed[i] = static_cast<std::uint8_t>(texels[i] & 1);
+  for (int count : kCounts) {
+    Spans x, y;
+    Randomize(x);
+    y = x;
+    fast().depthValues(0.1f, 0.013f, 65535.0f, 0xFFFF, count, x.out);
+    scalar().depthValues(0.1f, 0.013f, 65535.0f, 0xFFFF, count, y.out);
+    EXPECT_EQ(Head(x.out, count), Head(y.out, count)) << "depth values " << count;
+    const float plane[6] = {0.3f, 0.07f, -1.1f, 0.02f, 0.9f, -0.004f};
+    fast().perspective(plane, count, x.u, x.v);
+    scalar().perspective(plane, count, y.u, y.v);
+    EXPECT_EQ(Head(x.u, count), Head(y.u, count)) << "perspective " << count;
+    fast().bilinearWrap(texels.data(), side, side, x.u, x.v, count, x.out);
+    scalar().bilinearWrap(texels.data(), side, side, y.u, y.v, count, y.out);
+    EXPECT_EQ(Head(x.out, count), Head(y.out, count)) << "bilinear " << count;
+    fast().bilinearKeysWrap(texels.data(), keyed.data(), side, side, x.u, x.v, count, x.a, x.keys);
+    scalar().bilinearKeysWrap(texels.data(), keyed.data(), side, side, y.u, y.v, count, y.a, y.keys);
+    EXPECT_EQ(Head(x.a, count), Head(y.a, count)) << "bilinear with keys, colour " << count;
+    EXPECT_EQ(Head(y.a, count), Head(y.out, count)) << "the keys change no colour " << count;
+    EXPECT_EQ(Head(x.keys, count), Head(y.keys, count)) << "bilinear with keys, flags " << count;
+  }
+}
+
+// The depth test reads the target's own row: exactly `count` words, and writes `count` flags.
+TEST_P(SpanKernelsTest, TheDepthTestStaysInsideItsRow) {
+  std::uniform_int_distribution<std::uint32_t> word(0, 0xFFFF);
+  for (int count : kCounts) {
+    std::vector<std::uint32_t> incoming(kSpanMax);
+    for (std::uint32_t& d : incoming) d = word(random_);
+    std::vector<std::uint16_t> row16(static_cast<std::size_t>(count));
+    std::vector<std::uint32_t> row32(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) row16[i] = static_cast<std::uint16_t>(word(random_)), row32[i] = 0xAB000000u | row16[i];
+    for (int bytes : {2, 4}) {
+      const void* row = bytes == 2 ? static_cast<const void*>(row16.data()) : row32.data();
+      std::vector<std::uint8_t> fastPass(kSpanMax, 9), scalarPass(kSpanMax, 9);
+      bool fastAny = fast().depthLessEqual(row, bytes, 0xFFFF, incoming.data(), count, fastPass.data());
+      bool scalarAny = scalar().depthLessEqual(row, bytes, 0xFFFF, incoming.data(), count, scalarPass.data());
+      EXPECT_EQ(fastPass, scalarPass) << bytes << " bytes, " << count;
+      EXPECT_EQ(fastAny, scalarAny);
+      if (count < kSpanMax) {
+        EXPECT_EQ(fastPass[static_cast<std::size_t>(count)], 9) << "flag past the span";
+      }
+      for (int i = 0; i < count; ++i)
+        ASSERT_EQ(scalarPass[i], incoming[i] <= row16[i] ? 1 : 0) << bytes << " bytes, pixel " << i;
+    }
+  }
+}
+
+// The masked writes change exactly the flagged words of the span, keeping the bits asked for.
+TEST_P(SpanKernelsTest, MaskedWritesTouchOnlyFlaggedWordsOfTheSpan) {
+  std::uniform_int_distribution<std::uint32_t> word;
+  for (int count : kCounts) {
+    std::vector<std::uint32_t> values(kSpanMax);
+    std::vector<std::uint8_t> mask(kSpanMax);
+    for (int i = 0; i < kSpanMax; ++i) values[i] = word(random_) & 0xFFFF, mask[i] = static_cast<std::uint8_t>(word(random_) & 1);
+    // One sentinel word behind the span.
+    std::vector<std::uint32_t> fast32(static_cast<std::size_t>(count) + 1, 0xA5A5A5A5u), scalar32 = fast32;
+    std::vector<std::uint16_t> fast16(static_cast<std::size_t>(count) + 1, 0xA5A5), scalar16 = fast16;
+    fast().writeMasked32(values.data(), mask.data(), 0xFF000000u, 0x00FFFFFFu, count, fast32.data());
+    scalar().writeMasked32(values.data(), mask.data(), 0xFF000000u, 0x00FFFFFFu, count, scalar32.data());
+    fast().writeDepth16(values.data(), mask.data(), count, fast16.data());
+    scalar().writeDepth16(values.data(), mask.data(), count, scalar16.data());
+    EXPECT_EQ(fast32, scalar32) << count;
+    EXPECT_EQ(fast16, scalar16) << count;
+    EXPECT_EQ(fast32.back(), 0xA5A5A5A5u) << count;
+    EXPECT_EQ(fast16.back(), 0xA5A5) << count;
+    for (int i = 0; i < count; ++i) {
+      ASSERT_EQ(scalar32[i], mask[i] ? 0xA5000000u | values[i] : 0xA5A5A5A5u) << i;
+      ASSERT_EQ(scalar16[i], mask[i] ? values[i] : 0xA5A5u) << i;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SpanKernelsTest, ::testing::Values(SimdLevel::kSse2, SimdLevel::kAvx2),
+                         [](const auto& info) { return info.param == SimdLevel::kSse2 ? "sse2" : "avx2"; });
+
+}  // namespace
+}  // namespace d3d::testing
