@@ -2,6 +2,8 @@
 // the hit test and the buttons, keys with exact shift states, song changes, credits, frames.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <set>
 
@@ -31,6 +33,10 @@ class ManualClock : public win::Clock {
 class Controller : public ::testing::Test {
  protected:
   Controller() {
+    // Tests run side by side: each process unpacks into a temporary folder of its own.
+    const std::string tmp = std::filesystem::temp_directory_path().string() + "/zz-controller-" + std::to_string(::getpid());
+    std::filesystem::create_directories(tmp);
+    setenv("TMPDIR", tmp.c_str(), 1);
     d3d::InstallInto(*machine_, d3d::DeviceOptions{2});
     previousResources_ = win::InstallProgramResources(&demo::AssetResources());
     previousClock_ = win::InstallClock(&clock_);

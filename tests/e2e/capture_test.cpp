@@ -21,7 +21,7 @@ std::string ReadAll(const fs::path& path) {
 }
 
 int Capture(const fs::path& folder, const fs::path& script, int frames) {
-  const std::string command = "env -u DISPLAY SDL_AUDIODRIVER=dummy ZZ_NO_DIALOGS=1 " + std::string(ZZ_BUILD_DIR) +
+  const std::string command = "env -u DISPLAY TMPDIR=" + folder.parent_path().string() + " SDL_AUDIODRIVER=dummy ZZ_NO_DIALOGS=1 " + std::string(ZZ_BUILD_DIR) +
                               "/zazodi --capture " + folder.string() + " --frames " + std::to_string(frames) +
                               " --input " + script.string() + " > /dev/null 2>&1";
   const int status = std::system(command.c_str());

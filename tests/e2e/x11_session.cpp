@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,6 +44,9 @@ DemoProcess::DemoProcess(const std::vector<std::string>& args) {
   if (pid_ == 0) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("ZZ_NO_DIALOGS", "1", 1);
+    const std::string tmp = "/tmp/zz-e2e-" + std::to_string(getpid());
+    mkdir(tmp.c_str(), 0700);
+    setenv("TMPDIR", tmp.c_str(), 1);
     // The window system's libraries (dbus, Mesa) keep allocations until exit; our own code is
     // checked for leaks by the in-process tests of the whole demo on the memory display.
     setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
