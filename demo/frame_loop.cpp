@@ -17,10 +17,14 @@ namespace {
 std::string FormatNumber(double value) {
   char digits[64];
   std::snprintf(digits, sizeof(digits), "%.2f", std::fabs(value));
-  std::string text(digits);
-  const std::size_t point = text.find('.');
-  for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(point) - 3; i > 0; i -= 3) text.insert(static_cast<std::size_t>(i), ",");
-  return (value < 0 && text != "0.00" ? "-" : "") + text;
+  const std::string plain(digits);
+  const std::size_t point = plain.find('.');
+  std::string text = value < 0 && plain != "0.00" ? "-" : "";
+  for (std::size_t i = 0; i < point; ++i) {
+    if (i > 0 && (point - i) % 3 == 0) text += ',';
+    text += plain[i];
+  }
+  return text + plain.substr(point);
 }
 
 // The title after its last "\" or ":".
