@@ -39,8 +39,16 @@ OpenMptLibrary::~OpenMptLibrary() {
   if (handle_) dlclose(handle_);
 }
 
+// The replayer's initial settings, as the library's (name, value) pairs ending in a null pair.
+// Dither off: 16-bit output must be the same bytes on every run (the capture mode relies on it).
+struct InitialCtl {
+  const char* ctl;
+  const char* value;
+};
+constexpr InitialCtl kInitialCtls[] = {{"dither", "0"}, {nullptr, nullptr}};
+
 OpenMptModule* OpenMptLibrary::CreateModule(const void* bytes, std::size_t size) const {
-  return create_(bytes, size, SilentLog, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  return create_(bytes, size, SilentLog, nullptr, nullptr, nullptr, nullptr, nullptr, kInitialCtls);
 }
 
 void OpenMptLibrary::DestroyModule(OpenMptModule* module) const {

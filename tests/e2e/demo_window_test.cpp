@@ -23,7 +23,10 @@ class DemoWindow : public ::testing::Test {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (scripts/test runs these tests under Xvfb)";
     ASSERT_TRUE(session_.Open());
   }
-  unsigned long WaitForDemo() { return session_.FindWindow("NORVISK - Zazodi", kStartMs); }
+  // Tests run side by side: each finds the window of its own program.
+  unsigned long WaitForDemo(const e2e::DemoProcess& demo) {
+    return session_.FindWindow("NORVISK - Zazodi", demo.Pid(), kStartMs);
+  }
 
   e2e::X11Session session_;
 };
@@ -40,7 +43,7 @@ std::vector<bool> Coverage(const std::vector<e2e::Rect>& rects) {
 
 TEST_F(DemoWindow, ShapedWindowShowsTheSceneAndTheCreditsEndTheProgram) {
   e2e::DemoProcess demo;
-  const unsigned long window = WaitForDemo();
+  const unsigned long window = WaitForDemo(demo);
   ASSERT_NE(window, 0u) << "the demo window did not appear";
   // The start resizes the window from its creation size: wait for the final geometry.
   e2e::Rect geometry{};
@@ -77,7 +80,7 @@ TEST_F(DemoWindow, ShapedWindowShowsTheSceneAndTheCreditsEndTheProgram) {
 
 TEST_F(DemoWindow, EscapeEndsTheProgram) {
   e2e::DemoProcess demo;
-  const unsigned long window = WaitForDemo();
+  const unsigned long window = WaitForDemo(demo);
   ASSERT_NE(window, 0u);
   std::optional<int> code;
   for (int attempt = 0; attempt < 60 && !code; ++attempt) {

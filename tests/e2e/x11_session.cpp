@@ -2,6 +2,7 @@
 #include "x11_session.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 #include <signal.h>
@@ -20,7 +21,25 @@ Display* X(void* d) { return static_cast<Display*>(d); }
 
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-unsigned long FindByTitle(Display* d, Window root, const std::string& title) {
+long WindowPid(Display* d, Window w) {
+  Atom property = XInternAtom(d, "_NET_WM_PID", True);
+  if (property == None) return -1;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  long pid = -1;
+  if (XGetWindowProperty(d, w, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+      data && count == 1 && format == 32)
+    pid = *reinterpret_cast<long*>(data);
+  if (data) XFree(data);
+  return pid;
+}
+
+// Errors of requests on windows that went away meanwhile are answered, not fatal.
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+unsigned long FindByTitle(Display* d, Window root, const std::string& title, long pid) {
   Window parent = 0, rootReturn = 0, *children = nullptr;
   unsigned int count = 0;
   if (!XQueryTree(d, root, &rootReturn, &parent, &children, &count)) return 0;
@@ -28,10 +47,10 @@ unsigned long FindByTitle(Display* d, Window root, const std::string& title) {
   for (unsigned int i = 0; i < count && !found; ++i) {
     char* name = nullptr;
     if (XFetchName(d, children[i], &name) && name) {
-      if (title == name) found = children[i];
+      if (title == name && (pid <= 0 || WindowPid(d, children[i]) == pid)) found = children[i];
       XFree(name);
     }
-    if (!found) found = FindByTitle(d, children[i], title);
+    if (!found) found = FindByTitle(d, children[i], title, pid);
   }
   if (children) XFree(children);
   return found;
@@ -78,15 +97,15 @@ std::optional<int> DemoProcess::WaitExit(int timeoutMs) {
   return std::nullopt;
 }
 
-X11Session::X11Session() : display_(XOpenDisplay(nullptr)) {}
+X11Session::X11Session() : display_(XOpenDisplay(nullptr)) { XSetErrorHandler(IgnoreErrors); }
 
 X11Session::~X11Session() {
   if (display_) XCloseDisplay(X(display_));
 }
 
-unsigned long X11Session::FindWindow(const std::string& title, int timeoutMs) {
+unsigned long X11Session::FindWindow(const std::string& title, long pid, int timeoutMs) {
   for (int waited = 0; waited <= timeoutMs; waited += 100) {
-    if (unsigned long w = FindByTitle(X(display_), DefaultRootWindow(X(display_)), title)) return w;
+    if (unsigned long w = FindByTitle(X(display_), DefaultRootWindow(X(display_)), title, pid)) return w;
     Pause(100);
   }
   return 0;

@@ -34,8 +34,8 @@ class X11Session {
   X11Session();
   ~X11Session();
   bool Open() const { return display_ != nullptr; }
-  // The top-level window with this title, waiting up to timeoutMs; 0 when none appears.
-  unsigned long FindWindow(const std::string& title, int timeoutMs);
+  // The window with this title belonging to process pid, waiting up to timeoutMs; 0 when none appears.
+  unsigned long FindWindow(const std::string& title, long pid, int timeoutMs);
   Rect Geometry(unsigned long window);
   std::vector<Rect> BoundingShape(unsigned long window);
   // 0x00RRGGBB of every pixel of the window, row by row.
