@@ -137,6 +137,18 @@ std::vector<std::uint32_t> X11Session::Pixels(unsigned long window, int width, i
   return pixels;
 }
 
+Picture X11Session::Grab(unsigned long window, int width, int height) {
+  Picture picture{width, height, Pixels(window, width, height)};
+  if (picture.rgb.size() != static_cast<std::size_t>(width) * height) picture.rgb.clear();
+  return picture;
+}
+
+long long NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void PauseMs(int ms) { Pause(ms); }
+
 bool XdoTool(const std::string& args) { return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0; }
 
 }  // namespace e2e

@@ -1,5 +1,6 @@
 // Driving the demo program on an X server: start it, find its window, read the window's shape and
-// pixels, send pointer and key input with xdotool, and wait for the program's exit code.
+// pixels, send pointer and key input with xdotool, wait for pictures, and wait for the program's
+// exit code.
 #pragma once
 
 #include <sys/types.h>
@@ -9,11 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace e2e {
+#include "picture.h"
 
-struct Rect {
-  int x, y, width, height;
-};
+namespace e2e {
 
 class DemoProcess {
  public:
@@ -40,6 +39,11 @@ class X11Session {
   std::vector<Rect> BoundingShape(unsigned long window);
   // 0x00RRGGBB of every pixel of the window, row by row.
   std::vector<std::uint32_t> Pixels(unsigned long window, int width, int height);
+  Picture Grab(unsigned long window, int width, int height);
+  // Grabs the window until `wanted` holds for a picture, for up to timeoutMs; the last picture
+  // taken either way (the caller checks it again to report what it saw).
+  template <typename Wanted>
+  Picture WaitFor(unsigned long window, int width, int height, int timeoutMs, Wanted wanted);
 
  private:
   void* display_ = nullptr;
@@ -47,5 +51,19 @@ class X11Session {
 
 // Runs xdotool with the arguments; true on exit code 0.
 bool XdoTool(const std::string& args);
+// Milliseconds since an arbitrary start (for deadlines).
+long long NowMs();
+void PauseMs(int ms);
+
+template <typename Wanted>
+Picture X11Session::WaitFor(unsigned long window, int width, int height, int timeoutMs, Wanted wanted) {
+  const long long deadline = NowMs() + timeoutMs;
+  Picture picture = Grab(window, width, height);
+  while (!(!picture.Empty() && wanted(picture)) && NowMs() < deadline) {
+    PauseMs(50);
+    picture = Grab(window, width, height);
+  }
+  return picture;
+}
 
 }  // namespace e2e
