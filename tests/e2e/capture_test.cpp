@@ -2,13 +2,11 @@
 // and the files are what they claim to be.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "capture_run.h"
 #include "platform/gdi/png.h"
 
 namespace {
@@ -20,38 +18,27 @@ std::string ReadAll(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-int Capture(const fs::path& folder, const fs::path& script, int frames) {
-  const std::string command = "env -u DISPLAY TMPDIR=" + folder.parent_path().string() + " SDL_AUDIODRIVER=dummy ZZ_NO_DIALOGS=1 " + std::string(ZZ_BUILD_DIR) +
-                              "/zazodi --capture " + folder.string() + " --frames " + std::to_string(frames) +
-                              " --input " + script.string() + " > /dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(Capture, TheSameScriptGivesTheSameBytes) {
-  const fs::path base = fs::temp_directory_path() / ("zz-capture-" + std::to_string(::getpid()));
-  fs::remove_all(base);
-  fs::create_directories(base);
-  const fs::path script = base / "input.txt";
+  e2e::ScratchFolder base("capture");
+  const fs::path script = base.Path() / "input.txt";
   std::ofstream(script) << "3 key ctrl+d\n5 move 290 140\n";
   constexpr int kFrames = 12;
-  ASSERT_EQ(Capture(base / "a", script, kFrames), 0);
-  ASSERT_EQ(Capture(base / "b", script, kFrames), 0);
+  ASSERT_EQ(e2e::Capture(base.Path() / "a", script, kFrames), 0);
+  ASSERT_EQ(e2e::Capture(base.Path() / "b", script, kFrames), 0);
   for (int frame = 1; frame <= kFrames; ++frame) {
-    char name[32];
-    std::snprintf(name, sizeof(name), "frame-%05d.png", frame);
-    ASSERT_TRUE(fs::exists(base / "a" / name)) << name;
-    EXPECT_EQ(ReadAll(base / "a" / name), ReadAll(base / "b" / name)) << name;
+    const std::string name = e2e::FrameFileName(frame);
+    ASSERT_TRUE(fs::exists(base.Path() / "a" / name)) << name;
+    EXPECT_EQ(ReadAll(base.Path() / "a" / name), ReadAll(base.Path() / "b" / name)) << name;
   }
-  EXPECT_FALSE(fs::exists(base / "a" / "frame-00013.png"));
-  gdi::PngImage first = gdi::ReadPng((base / "a" / "frame-00001.png").string());
+  EXPECT_FALSE(fs::exists(base.Path() / "a" / e2e::FrameFileName(kFrames + 1)));
+  gdi::PngImage first = gdi::ReadPng((base.Path() / "a" / e2e::FrameFileName(1)).string());
   EXPECT_EQ(first.width, 596);
   EXPECT_EQ(first.height, 692);
-  const std::string wav = ReadAll(base / "a" / "audio.wav");
+  const std::string wav = ReadAll(base.Path() / "a" / "audio.wav");
   EXPECT_EQ(wav.size(), 44u + kFrames * 735u * 4u);
   EXPECT_EQ(wav.substr(0, 4), "RIFF");
-  EXPECT_EQ(wav, ReadAll(base / "b" / "audio.wav"));
-  fs::remove_all(base);
+  EXPECT_NE(wav.find_first_not_of('\0', 44), std::string::npos) << "the music is silence";
+  EXPECT_EQ(wav, ReadAll(base.Path() / "b" / "audio.wav"));
 }
 
 }  // namespace
