@@ -167,8 +167,12 @@ TEST_F(DemoWindow, ShapedWindowShowsTheSceneAndTheCreditsEndTheProgram) {
   EXPECT_EQ(frameMatch(shown), 1.0);
   EXPECT_GT(SceneColours(shown, *overlay_), 50u);
 
-  // The credits button: the click reaches the form, the credits run 100 frames, the program ends.
+  // The credits button: the click reaches the form, the credits show without the buttons for 100
+  // frames (at most 60 a second, so there is time to see them), then the program ends.
   ClickButton(window, e2e::kCredits);
+  const Picture credits = WaitFor(window, [&](const Picture& p) { return FontTextMatch(p, "- code and 3d -", 230) > 0.99; });
+  EXPECT_GT(FontTextMatch(credits, "- code and 3d -", 230), 0.99) << "no credits";
+  EXPECT_LT(ButtonMatch(credits, e2e::kCredits, true), 0.5) << "buttons drawn over the credits";
   EXPECT_EQ(demo.WaitExit(kStartMs), std::optional<int>(0));
 }
 

@@ -97,7 +97,14 @@ std::optional<int> DemoProcess::WaitExit(int timeoutMs) {
   return std::nullopt;
 }
 
-X11Session::X11Session() : display_(XOpenDisplay(nullptr)) { XSetErrorHandler(IgnoreErrors); }
+// A busy X server may turn a connection away for a moment (between two clients' lives): try again.
+X11Session::X11Session() {
+  for (int attempt = 0; attempt < 50 && !display_; ++attempt) {
+    display_ = XOpenDisplay(nullptr);
+    if (!display_) Pause(200);
+  }
+  XSetErrorHandler(IgnoreErrors);
+}
 
 X11Session::~X11Session() {
   if (display_) XCloseDisplay(X(display_));
