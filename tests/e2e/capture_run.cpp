@@ -20,8 +20,11 @@ ScratchFolder::~ScratchFolder() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-int Capture(const std::filesystem::path& folder, const std::filesystem::path& script, int frames) {
-  const std::string command = "env -u DISPLAY TMPDIR=" + folder.parent_path().string() +
+int Capture(const std::filesystem::path& folder, const std::filesystem::path& script, int frames,
+            const std::filesystem::path& temporary) {
+  const std::filesystem::path tmp = temporary.empty() ? folder.parent_path() : temporary;
+  std::filesystem::create_directories(tmp);
+  const std::string command = "env -u DISPLAY TMPDIR=" + tmp.string() +
                               " SDL_AUDIODRIVER=dummy ZZ_NO_DIALOGS=1 " + std::string(ZZ_BUILD_DIR) + "/zazodi --capture " +
                               folder.string() + " --frames " + std::to_string(frames) + " --input " + script.string() +
                               " > /dev/null 2>&1";

@@ -18,8 +18,10 @@ class ScratchFolder {
 };
 
 // Runs `zazodi --capture folder --frames N --input script` without a display, audio and dialogs
-// silenced, its temporary files beside the folder; the exit code (-1 when it did not exit).
-int Capture(const std::filesystem::path& folder, const std::filesystem::path& script, int frames);
+// silenced, its temporary folder inside `temporary` (default: beside `folder`); frames 0 runs until
+// the program ends. The exit code (-1 when it did not exit).
+int Capture(const std::filesystem::path& folder, const std::filesystem::path& script, int frames,
+            const std::filesystem::path& temporary = {});
 
 // "frame-00042.png": the name the capture gives frame 42.
 std::string FrameFileName(int frame);

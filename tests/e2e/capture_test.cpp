@@ -1,10 +1,11 @@
 // The capture mode end to end: the same script twice gives the same frames and the same audio,
-// and the files are what they claim to be.
+// the files are what they claim to be, and the program ends when and how it should.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "capture_run.h"
 #include "platform/gdi/png.h"
@@ -39,6 +40,43 @@ TEST(Capture, TheSameScriptGivesTheSameBytes) {
   EXPECT_EQ(wav.substr(0, 4), "RIFF");
   EXPECT_NE(wav.find_first_not_of('\0', 44), std::string::npos) << "the music is silence";
   EXPECT_EQ(wav, ReadAll(base.Path() / "b" / "audio.wav"));
+}
+
+// The frames a run wrote and the files its temporary folder kept, by name.
+struct RunResult {
+  int lastFrame = 0;
+  std::set<std::string> leftBehind;
+};
+
+RunResult Inspect(const fs::path& frames, const fs::path& temporary) {
+  RunResult result;
+  while (fs::exists(frames / e2e::FrameFileName(result.lastFrame + 1))) ++result.lastFrame;
+  for (const auto& entry : fs::recursive_directory_iterator(temporary))
+    if (entry.is_regular_file()) result.leftBehind.insert(entry.path().filename().string());
+  return result;
+}
+
+// Without a frame limit the program runs until it closes itself: the credits after 100 frames of
+// their own, Escape at once. Either way it exits with 0 and leaves only the songs behind.
+TEST(Capture, TheProgramEndsAfterTheCreditsOrAtEscapeLeavingOnlyTheSongs) {
+  const struct {
+    const char* name;
+    const char* script;
+    int lastFrame;
+  } cases[] = {
+      {"credits", "2 move 408 138\n2 down 408 138\n2 up 408 138\n", 101},  // credit frames 2 to 101
+      {"escape", "5 key escape\n", 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    e2e::ScratchFolder base(std::string("capture-end-") + c.name);
+    const fs::path script = base.Path() / "input.txt", temporary = base.Path() / "tmp";
+    std::ofstream(script) << c.script;
+    ASSERT_EQ(e2e::Capture(base.Path() / "frames", script, 0, temporary), 0);
+    const RunResult run = Inspect(base.Path() / "frames", temporary);
+    EXPECT_EQ(run.lastFrame, c.lastFrame);
+    EXPECT_EQ(run.leftBehind, (std::set<std::string>{"song1.xm", "song2.mod", "song3.mod"}));
+  }
 }
 
 }  // namespace
