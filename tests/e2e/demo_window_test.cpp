@@ -1,7 +1,7 @@
 // The demo in a real window on the test run's X server, driven with xdotool: its size and shape,
 // the scene behind the painted frame, the buttons' highlight under the pointer, the song title,
-// the waving text viewer with its scrolling and the way back, and the three ways the program ends
-// (credits, Escape), each with exit code 0. Every wait polls the window up to a deadline: the
+// the waving text viewer with its scrolling and the way back, and both ways the program ends by
+// itself (the credits, Escape), each with exit code 0. Every wait polls the window up to a deadline: the
 // sanitizer build on a loaded machine draws a few frames a second at worst.
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 #include <string>
 
 #include "demo/assets/asset_resources.h"
-#include "demo/temp_files.h"
 #include "demo/texts.h"
 #include "demo_layout.h"
 #include "shaper/form_shaper.h"
@@ -32,20 +31,21 @@ constexpr int kRestX = 300, kRestY = 75;
 
 class DemoWindow : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    overlay_ = new Picture(e2e::DemoBitmap("BITMAP", "overlay"));
-    font_ = new Picture(e2e::DemoBitmap("BITMAP", "font"));
+  static const Picture& Overlay() {
+    static const Picture overlay = e2e::DemoBitmap("BITMAP", "overlay");
+    return overlay;
   }
-  static void TearDownTestSuite() {
-    delete overlay_;
-    delete font_;
+  static const Picture& Font() {
+    static const Picture font = e2e::DemoBitmap("BITMAP", "font");
+    return font;
   }
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (scripts/test runs these tests under Xvfb)";
     ASSERT_TRUE(session_.Open());
   }
 
-  // Tests run side by side: each finds the window of its own program, once it has its final size.
+  // Each test finds the window of its own program (another's may still be closing), once the start
+  // has given it its final size.
   unsigned long WaitForDemo(const e2e::DemoProcess& demo) {
     const unsigned long window = session_.FindWindow("NORVISK - Zazodi", demo.Pid(), kStartMs);
     e2e::Rect geometry{};
@@ -59,7 +59,7 @@ class DemoWindow : public ::testing::Test {
   Picture WaitFor(unsigned long window, Wanted wanted, int timeoutMs = kWaitMs) {
     return session_.WaitFor(window, kClientWidth, kClientHeight, timeoutMs, wanted);
   }
-  static bool Scene(int x, int y) { return overlay_->At(x, y) == e2e::kOverlayKey; }
+  static bool Scene(int x, int y) { return Overlay().At(x, y) == e2e::kOverlayKey; }
 
   // Pointer input goes to the window under the pointer; keys need the input focus, which a bare X
   // server gives only on request.
@@ -95,9 +95,9 @@ class DemoWindow : public ::testing::Test {
     std::size_t compared = 0, equal = 0;
     for (char ch : text) {
       const int c = static_cast<unsigned char>(ch), width = demo::GlyphWidths[static_cast<std::size_t>(c)];
-      for (int gy = 0; gy < font_->height; ++gy)
+      for (int gy = 0; gy < Font().height; ++gy)
         for (int gx = 0; gx < width; ++gx) {
-          const std::uint32_t glyph = font_->At(32 * c + gx, gy);
+          const std::uint32_t glyph = Font().At(32 * c + gx, gy);
           if (glyph == e2e::kFontKey || !Scene(x + gx, y + gy)) continue;
           ++compared;
           equal += picture.At(x + gx, y + gy) == glyph ? 1 : 0;
@@ -111,12 +111,7 @@ class DemoWindow : public ::testing::Test {
   }
 
   e2e::X11Session session_;
-  static Picture* overlay_;
-  static Picture* font_;
 };
-
-Picture* DemoWindow::overlay_ = nullptr;
-Picture* DemoWindow::font_ = nullptr;
 
 // The pixels inside a union of rectangles.
 std::vector<bool> Coverage(const std::vector<e2e::Rect>& rects) {
@@ -157,15 +152,15 @@ TEST_F(DemoWindow, ShapedWindowShowsTheSceneAndTheCreditsEndTheProgram) {
   // The painted frame lies over the scene pixel for pixel wherever the window is shaped and no
   // button covers it; through its key colour the scene shows, in many colours, not one flat fill.
   auto frameMatch = [&](const Picture& p) {
-    return e2e::MatchFraction(p, *overlay_, e2e::kOverlayKey, 0, 0, [&](int x, int y) {
+    return e2e::MatchFraction(p, Overlay(), e2e::kOverlayKey, 0, 0, [&](int x, int y) {
       const bool underButton = kButtons[0].area.Contains(x, y) || kButtons[1].area.Contains(x, y) || kButtons[2].area.Contains(x, y);
       return shape[static_cast<std::size_t>(y) * kClientWidth + x] && !underButton;
     });
   };
-  const Picture shown = WaitFor(window, [&](const Picture& p) { return frameMatch(p) == 1.0 && SceneColours(p, *overlay_) > 50; });
+  const Picture shown = WaitFor(window, [&](const Picture& p) { return frameMatch(p) == 1.0 && SceneColours(p, Overlay()) > 50; });
   ASSERT_FALSE(shown.Empty());
   EXPECT_EQ(frameMatch(shown), 1.0);
-  EXPECT_GT(SceneColours(shown, *overlay_), 50u);
+  EXPECT_GT(SceneColours(shown, Overlay()), 50u);
 
   // The credits button: the click reaches the form, the credits show without the buttons for 100
   // frames (at most 60 a second, so there is time to see them), then the program ends.
@@ -208,7 +203,7 @@ TEST_F(DemoWindow, TextViewerWavesScrollsWithUpAndDownAndBackReturns) {
   e2e::DemoProcess demo;
   const unsigned long window = WaitForDemo(demo);
   ASSERT_NE(window, 0u);
-  const Picture scroller = WaitFor(window, [](const Picture& p) { return SceneColours(p, *overlay_) > 50; });
+  const Picture scroller = WaitFor(window, [](const Picture& p) { return SceneColours(p, Overlay()) > 50; });
   EXPECT_LT(NfoPixels(scroller), 50u) << "text-viewer colour in the scroller";
 
   ClickButton(window, e2e::kReadNfo);
