@@ -1,7 +1,42 @@
 // The persistent render threads (see render_workers.h).
 #include "platform/d3d/render_workers.h"
 
+#include <chrono>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace d3d {
+namespace {
+
+// How long a thread polls before it sleeps: longer than the gap between two draws of a frame,
+// short enough that an idle device gives the processor back at once.
+constexpr auto kSpinTime = std::chrono::microseconds(200);
+
+inline void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  _mm_pause();
+#endif
+}
+
+// Polls `done` for kSpinTime; true when it became true.
+// Between rounds the thread yields, so that on a busy machine the thread it waits for gets the
+// processor instead of the poller.
+template <typename Done>
+bool SpinUntil(Done done) {
+  auto deadline = std::chrono::steady_clock::now() + kSpinTime;
+  for (;;) {
+    for (int i = 0; i < 32; ++i) {
+      if (done()) return true;
+      Relax();
+    }
+    if (std::chrono::steady_clock::now() > deadline) return done();
+    std::this_thread::yield();
+  }
+}
+
+}  // namespace
 
 RenderWorkers::RenderWorkers(int threadCount) {
   for (int t = 1; t < threadCount; ++t) workers_.emplace_back([this, t] { WorkerLoop(t); });
@@ -26,31 +61,49 @@ void RenderWorkers::Run(Job job, void* context) {
     std::lock_guard lock(mutex_);
     job_ = job;
     context_ = context;
-    pending_ = count - 1;
-    ++generation_;
+    pending_.store(count - 1, std::memory_order_relaxed);
+    generation_.fetch_add(1, std::memory_order_release);
   }
-  wake_.notify_all();
+  if (sleepers_.load(std::memory_order_acquire) > 0) wake_.notify_all();
   job(context, 0, count);
+  AwaitWorkers();
+}
+
+void RenderWorkers::AwaitWorkers() {
+  if (SpinUntil([this] { return pending_.load(std::memory_order_acquire) == 0; })) return;
   std::unique_lock lock(mutex_);
-  done_.wait(lock, [this] { return pending_ == 0; });
+  done_.wait(lock, [this] { return pending_.load(std::memory_order_acquire) == 0; });
+}
+
+// Waits for a generation after `seen`; false when the pool stops.
+bool RenderWorkers::AwaitJob(std::uint64_t seen) {
+  auto fresh = [&] { return stopping_.load(std::memory_order_acquire) || generation_.load(std::memory_order_acquire) != seen; };
+  if (!SpinUntil(fresh)) {
+    std::unique_lock lock(mutex_);
+    sleepers_.fetch_add(1, std::memory_order_acq_rel);
+    wake_.wait(lock, fresh);
+    sleepers_.fetch_sub(1, std::memory_order_acq_rel);
+  }
+  return !stopping_.load(std::memory_order_acquire);
 }
 
 void RenderWorkers::WorkerLoop(int thread) {
   std::uint64_t seen = 0;
   for (;;) {
+    if (!AwaitJob(seen)) return;
     Job job;
     void* context;
     {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-      if (stopping_) return;
-      seen = generation_;
+      std::lock_guard lock(mutex_);
+      seen = generation_.load(std::memory_order_relaxed);
       job = job_;
       context = context_;
     }
     job(context, thread, ThreadCount());
-    std::lock_guard lock(mutex_);
-    if (--pending_ == 0) done_.notify_one();
+    if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+      std::lock_guard lock(mutex_);
+      done_.notify_one();
+    }
   }
 }
 

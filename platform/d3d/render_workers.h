@@ -1,7 +1,10 @@
 // A small pool of persistent threads that run one job on every thread at once and wait for all
 // of them: the device's way of splitting a draw across cores without creating threads per frame.
+// A frame hands out a job per draw call, often a few dozen microseconds apart, so the threads
+// spin for a short while before they sleep: waking a sleeping thread costs more than a small draw.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -26,6 +29,8 @@ class RenderWorkers {
 
  private:
   void WorkerLoop(int thread);
+  bool AwaitJob(std::uint64_t seen);
+  void AwaitWorkers();
 
   std::vector<std::thread> workers_;
   std::mutex mutex_;
@@ -33,9 +38,10 @@ class RenderWorkers {
   std::condition_variable done_;
   Job job_ = nullptr;
   void* context_ = nullptr;
-  std::uint64_t generation_ = 0;
-  int pending_ = 0;
-  bool stopping_ = false;
+  std::atomic<std::uint64_t> generation_{0};
+  std::atomic<int> pending_{0};
+  std::atomic<bool> stopping_{false};
+  std::atomic<int> sleepers_{0};
 };
 
 }  // namespace d3d

@@ -33,13 +33,14 @@ struct SpanKernels {
   void (*depthValues)(float start, float step, float scale, std::uint32_t max, int count, std::uint32_t* out);
   // Perspective-correct coordinates: u[i] = (uw + duw i) / (rhw + drhw i), v likewise.
   void (*perspective)(const float plane[6], int count, float* u, float* v);
-  // Bilinear samples of a wrapped texture whose sides are powers of two.
-  void (*bilinearWrap)(const std::uint32_t* texels, int width, int height, const float* u, const float* v, int count,
-                       std::uint32_t* out);
-  // Those samples and the colour-key flags of the texels nearest to them (keyed carries three
-  // bytes of padding behind its last flag).
-  void (*bilinearKeysWrap)(const std::uint32_t* texels, const std::uint8_t* keyed, int width, int height,
-                           const float* u, const float* v, int count, std::uint32_t* out, std::uint8_t* keys);
+  // Bilinear samples of a wrapped texture whose sides are powers of two. A group of 8 pixels whose
+  // `live` flags are all zero is skipped and keeps its old values (null `live`: all are live).
+  void (*bilinearWrap)(const std::uint32_t* texels, int width, int height, const float* u, const float* v,
+                       const std::uint8_t* live, int count, std::uint32_t* out);
+  // The colour-key flags of the texels nearest to those samples (keyed carries three bytes of
+  // padding behind its last flag).
+  void (*nearestKeysWrap)(const std::uint8_t* keyed, int width, int height, const float* u, const float* v, int count,
+                          std::uint8_t* keys);
   // color[i] gains specular[i]'s colour channels, each saturating at 255; alpha stays.
   void (*addSpecular)(const std::uint32_t* specular, int count, std::uint32_t* color);
   // pass[i] = incoming[i] <= (row[i] & depthMask) over 16- or 32-bit depth words; true when any passes.

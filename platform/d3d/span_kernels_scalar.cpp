@@ -1,6 +1,8 @@
 // The span kernels built for the scalar path (compile options in CMakeLists.txt).
 #include "platform/d3d/span_kernels.h"
 
+#include <cstring>
+
 namespace d3d::kernels_scalar {
 #include "platform/d3d/span_kernels_body.inc"
 }  // namespace d3d::kernels_scalar

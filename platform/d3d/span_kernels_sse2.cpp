@@ -1,6 +1,8 @@
 // The span kernels built for the sse2 path (compile options in CMakeLists.txt).
 #include "platform/d3d/span_kernels.h"
 
+#include <cstring>
+
 namespace d3d::kernels_sse2 {
 #include "platform/d3d/span_kernels_body.inc"
 }  // namespace d3d::kernels_sse2

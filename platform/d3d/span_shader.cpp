@@ -1,5 +1,6 @@
 // The pixel pipeline of one span, stage after stage, and the per-draw preparation of its state.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/d3d/span_stages.h"
 #include "platform/d3d/triangle_setup.h"
@@ -59,12 +60,12 @@ void PrepareDrawContext(DrawContext& context) {
   }
   while (context.activeStages > 1 && IsPassThrough(state.stages[context.activeStages - 1], context.activeStages - 1))
     --context.activeStages;
+  context.keyStage = -1;
   if (!state.colorKey) return;
-  // The colour key only acts through a keyed texture.
-  bool anyKey = false;
-  for (int i = 0; i < context.activeStages; ++i)
-    anyKey |= state.stages[i].texture && state.stages[i].texture->hasColorKey;
-  state.colorKey = anyKey;
+  // The colour key only acts through a keyed texture: the first one.
+  for (int i = 0; i < context.activeStages && context.keyStage < 0; ++i)
+    if (state.stages[i].texture && state.stages[i].texture->hasColorKey) context.keyStage = i;
+  state.colorKey = context.keyStage >= 0;
 }
 
 namespace {
@@ -91,20 +92,55 @@ void InterpolateColorsSpan(const DrawContext& c, const TriangleSetup& t, const S
   if (c.state.specular) RampSpan(*c.kernels, t.planes, kAttrSpecularR, false, s, b.specular);
 }
 
-void ShadeSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b) {
+namespace {
+
+bool AnyLive(const std::uint8_t* mask, int count) {
+  unsigned any = 0;
+  for (int i = 0; i < count; ++i) any |= mask[i];
+  return any != 0;
+}
+
+// Narrows the span to the pixels from its first to its last unkeyed one, leaving their key flags
+// in b.keys: sprites are mostly clear, and the clear ends of a row then cost no depth test.
+// False when no pixel is left, or when the keys are found while sampling instead.
+bool TrimToUnkeyed(const DrawContext& c, const TriangleSetup& t, SpanPosition& s, SpanBuffers& b, bool& trimmed) {
+  trimmed = false;
+  if (c.keyStage < 0 || !NearestKeysSpan(*c.kernels, c.state.stages[c.keyStage], t, s, b.keys)) return true;
+  int first = 0, last = s.count - 1;
+  while (first <= last && b.keys[first]) ++first;
+  if (first > last) return false;
+  while (b.keys[last]) --last;
+  if (first > 0) std::memmove(b.keys, b.keys + first, static_cast<std::size_t>(last - first + 1));
+  s.x += first;
+  s.relX += static_cast<float>(first);
+  s.count = last - first + 1;
+  trimmed = true;
+  return true;
+}
+
+}  // namespace
+
+void ShadeSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& span, SpanBuffers& b) {
+  SpanPosition s = span;
+  bool keysKnown = false;
+  if (!TrimToUnkeyed(c, t, s, b, keysKnown)) return;
   if (!DepthTestSpan(c, t, s, b)) return;
-  InterpolateColorsSpan(c, t, s, b);
-  bool keyedSampled = false;
+  if (keysKnown) {
+    for (int i = 0; i < s.count; ++i) b.mask[i] &= static_cast<std::uint8_t>(b.keys[i] ^ 1);
+    if (!AnyLive(b.mask, s.count)) return;
+  }
+  // Textures before colours: the first keyed one's key test may leave nothing to colour.
+  bool keysApplied = keysKnown;
   for (int i = 0; i < c.activeStages; ++i) {
     const StageState& stage = c.state.stages[i];
     if (!stage.texture) continue;
-    bool wantKeys = c.state.colorKey && stage.texture->hasColorKey && !keyedSampled;
-    SampleTextureSpan(*c.kernels, stage, wantKeys, t, s, b.texel[i], b.keyed);
-    keyedSampled |= wantKeys;
+    bool applyKeys = i == c.keyStage && !keysApplied;
+    SampleTextureSpan(*c.kernels, stage, applyKeys, t, s, b.mask, b.texel[i]);
+    if (applyKeys && !AnyLive(b.mask, s.count)) return;
+    keysApplied |= applyKeys;
   }
+  InterpolateColorsSpan(c, t, s, b);
   CombineStagesSpan(c, s, b);
-  if (keyedSampled)
-    for (int i = 0; i < s.count; ++i) b.mask[i] &= static_cast<std::uint8_t>(b.keyed[i] ^ 1);
   AlphaTestSpan(c, s, b);
   FogSpan(c, t, s, b);
   WriteColorSpan(c, s, b);

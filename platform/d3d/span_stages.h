@@ -23,6 +23,7 @@ struct DrawContext {
   PixelState state;
   int activeStages = 0;        // stages whose colour operation is not disabled
   bool needsDepthValues = false;
+  int keyStage = -1;           // the stage whose texture's colour key applies, when the key test is on
   const SpanKernels* kernels = nullptr;  // PrepareDrawContext picks the best when none is set
 };
 
@@ -34,10 +35,10 @@ struct SpanBuffers {
   alignas(32) std::uint32_t diffuse[kSpanMax];
   alignas(32) std::uint32_t specular[kSpanMax];
   alignas(32) std::uint32_t texel[2][kSpanMax];
-  alignas(32) std::uint8_t keyed[kSpanMax];
   alignas(32) std::uint32_t color[kSpanMax];
   alignas(32) std::uint32_t scratch[kSpanMax];
   alignas(32) std::uint32_t combined[kSpanMax];
+  alignas(32) std::uint8_t keys[kSpanMax];
 };
 
 // Where a span lies: pixel row y, pixels x .. x + count - 1, and its offset from the triangle's origin.
@@ -56,8 +57,14 @@ void ShadeSpan(const DrawContext& context, const TriangleSetup& triangle, const 
 bool DepthTestSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b);
 void DepthWriteSpan(const DrawContext& c, const SpanPosition& s, const SpanBuffers& b);
 void InterpolateColorsSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b);
-void SampleTextureSpan(const SpanKernels& kernels, const StageState& stage, bool wantKeys, const TriangleSetup& t,
-                       const SpanPosition& s, std::uint32_t* out, std::uint8_t* keyed);
+// The colour-key flags of the span's pixels, when the stage's texture is filtered by the span
+// kernels (wrapped, bilinear, one level); false, and nothing written, for every other texture.
+bool NearestKeysSpan(const SpanKernels& kernels, const StageState& stage, const TriangleSetup& t, const SpanPosition& s,
+                     std::uint8_t* keys);
+// Samples the stage's texture over the span into `out`. With `applyKeys` the pixels whose nearest
+// texel is keyed leave `mask`; groups of 8 pixels that have no pixel left in `mask` may stay unsampled.
+void SampleTextureSpan(const SpanKernels& kernels, const StageState& stage, bool applyKeys, const TriangleSetup& t,
+                       const SpanPosition& s, std::uint8_t* mask, std::uint32_t* out);
 void CombineStagesSpan(const DrawContext& c, const SpanPosition& s, SpanBuffers& b);
 void AlphaTestSpan(const DrawContext& c, const SpanPosition& s, SpanBuffers& b);
 void FogSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b);

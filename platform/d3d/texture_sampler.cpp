@@ -139,31 +139,31 @@ void Footprints(const StageState& stage, const TriangleSetup& t, const SpanPosit
 }
 
 template <Address kU, Address kV>
-void SampleSpanWith(const StageState& stage, bool wantKeys, const Footprint* f, int count, std::uint32_t* out,
-                    std::uint8_t* keyed) {
+void SampleSpanWith(const StageState& stage, bool applyKeys, const Footprint* f, int count, std::uint8_t* mask,
+                    std::uint32_t* out) {
   for (int i = 0; i < count; ++i) {
     Texel texel = SampleAt<kU, kV>(stage, f[i]);
     out[i] = texel.color;
-    if (wantKeys) keyed[i] = texel.keyed;
+    if (applyKeys) mask[i] &= static_cast<std::uint8_t>(texel.keyed ^ 1);
   }
 }
 
 template <Address kU>
-void SampleSpanU(const StageState& stage, bool wantKeys, const Footprint* f, int count, std::uint32_t* out,
-                 std::uint8_t* keyed) {
+void SampleSpanU(const StageState& stage, bool applyKeys, const Footprint* f, int count, std::uint8_t* mask,
+                 std::uint32_t* out) {
   switch (stage.addressV) {
-    case Address::kClamp: return SampleSpanWith<kU, Address::kClamp>(stage, wantKeys, f, count, out, keyed);
-    case Address::kMirror: return SampleSpanWith<kU, Address::kMirror>(stage, wantKeys, f, count, out, keyed);
+    case Address::kClamp: return SampleSpanWith<kU, Address::kClamp>(stage, applyKeys, f, count, mask, out);
+    case Address::kMirror: return SampleSpanWith<kU, Address::kMirror>(stage, applyKeys, f, count, mask, out);
     case Address::kWrap: break;
   }
-  SampleSpanWith<kU, Address::kWrap>(stage, wantKeys, f, count, out, keyed);
+  SampleSpanWith<kU, Address::kWrap>(stage, applyKeys, f, count, mask, out);
 }
 
 // The common case without a level choice (one level, or no mip filter, and one filter for
 // magnification and minification): no derivatives, no logarithm, one filter for every pixel.
 template <Filter kFilter, Address kU, Address kV>
-void SampleSpanSingleLevel(const StageState& stage, bool wantKeys, const TriangleSetup& t, const SpanPosition& s,
-                           std::uint32_t* out, std::uint8_t* keyed) {
+void SampleSpanSingleLevel(const StageState& stage, bool applyKeys, const TriangleSetup& t, const SpanPosition& s,
+                           std::uint8_t* mask, std::uint32_t* out) {
   const AttributePlane& pu = t.planes[kAttrUOverW];
   const AttributePlane& pv = t.planes[kAttrVOverW];
   const AttributePlane& pw = t.planes[kAttrRhw];
@@ -175,43 +175,11 @@ void SampleSpanSingleLevel(const StageState& stage, bool wantKeys, const Triangl
     float u = (uw + pu.dx * k) * w, v = (vw + pv.dx * k) * w;
     Texel texel = kFilter == Filter::kLinear ? BilinearSample<kU, kV>(level, u, v) : PointSample<kU, kV>(level, u, v);
     out[i] = texel.color;
-    if (wantKeys) keyed[i] = texel.keyed;
+    if (applyKeys) mask[i] &= static_cast<std::uint8_t>(texel.keyed ^ 1);
   }
 }
 
 bool IsPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
-
-// Wrapped bilinear sampling of a power-of-two texture, by the span kernels.
-bool SampleWithKernels(const SpanKernels& k, const StageState& stage, bool wantKeys, const TriangleSetup& t,
-                       const SpanPosition& s, std::uint32_t* out, std::uint8_t* keyed) {
-  const TextureLevel& level = stage.texture->levels[0];
-  bool wrap = stage.addressU == Address::kWrap && stage.addressV == Address::kWrap;
-  if (!wrap || !IsPowerOfTwo(level.width) || !IsPowerOfTwo(level.height)) return false;
-  const AttributePlane& pu = t.planes[kAttrUOverW];
-  const AttributePlane& pv = t.planes[kAttrVOverW];
-  const AttributePlane& pw = t.planes[kAttrRhw];
-  const float plane[6] = {pu.At(s.relX, s.relY), pu.dx, pv.At(s.relX, s.relY), pv.dx, pw.At(s.relX, s.relY), pw.dx};
-  alignas(32) float u[kSpanMax], v[kSpanMax];
-  k.perspective(plane, s.count, u, v);
-  if (wantKeys && !level.keyed.empty()) {
-    k.bilinearKeysWrap(level.texels.data(), level.keyed.data(), level.width, level.height, u, v, s.count, out, keyed);
-    return true;
-  }
-  k.bilinearWrap(level.texels.data(), level.width, level.height, u, v, s.count, out);
-  if (wantKeys) std::fill(keyed, keyed + s.count, std::uint8_t{0});
-  return true;
-}
-
-template <Filter kFilter>
-void SampleSingleLevel(const StageState& stage, bool wantKeys, const TriangleSetup& t, const SpanPosition& s,
-                       std::uint32_t* out, std::uint8_t* keyed) {
-  // Wrapping in both directions is what nearly every draw uses; the other modes share one path.
-  if (stage.addressU == Address::kWrap && stage.addressV == Address::kWrap)
-    return SampleSpanSingleLevel<kFilter, Address::kWrap, Address::kWrap>(stage, wantKeys, t, s, out, keyed);
-  if (stage.addressU == Address::kClamp && stage.addressV == Address::kClamp)
-    return SampleSpanSingleLevel<kFilter, Address::kClamp, Address::kClamp>(stage, wantKeys, t, s, out, keyed);
-  SampleSpanSingleLevel<kFilter, Address::kMirror, Address::kMirror>(stage, wantKeys, t, s, out, keyed);
-}
 
 bool NeedsLevelOfDetail(const StageState& stage) {
   bool levels = stage.texture->levels.size() > 1 && stage.mipMode != MipMode::kNone;
@@ -219,23 +187,77 @@ bool NeedsLevelOfDetail(const StageState& stage) {
   return levels || stage.magFilter != stage.minFilter || mixedAddress;
 }
 
+// Wrapped bilinear filtering of one power-of-two level: the case the span kernels run.
+bool SuitsKernels(const StageState& stage) {
+  if (NeedsLevelOfDetail(stage) || stage.magFilter != Filter::kLinear) return false;
+  const TextureLevel& level = stage.texture->levels[0];
+  bool wrap = stage.addressU == Address::kWrap && stage.addressV == Address::kWrap;
+  return wrap && IsPowerOfTwo(level.width) && IsPowerOfTwo(level.height);
+}
+
+void KernelCoordinates(const SpanKernels& k, const TriangleSetup& t, const SpanPosition& s, float* u, float* v) {
+  const AttributePlane& pu = t.planes[kAttrUOverW];
+  const AttributePlane& pv = t.planes[kAttrVOverW];
+  const AttributePlane& pw = t.planes[kAttrRhw];
+  const float plane[6] = {pu.At(s.relX, s.relY), pu.dx, pv.At(s.relX, s.relY), pv.dx, pw.At(s.relX, s.relY), pw.dx};
+  k.perspective(plane, s.count, u, v);
+}
+
+// Wrapped bilinear sampling of a power-of-two texture, by the span kernels. The key test comes
+// first: it needs one flag per pixel, and the filter then skips groups that nothing shows.
+bool SampleWithKernels(const SpanKernels& k, const StageState& stage, bool applyKeys, const TriangleSetup& t,
+                       const SpanPosition& s, std::uint8_t* mask, std::uint32_t* out) {
+  if (!SuitsKernels(stage)) return false;
+  const TextureLevel& level = stage.texture->levels[0];
+  alignas(32) float u[kSpanMax], v[kSpanMax];
+  KernelCoordinates(k, t, s, u, v);
+  if (applyKeys && !level.keyed.empty()) {
+    alignas(32) std::uint8_t keys[kSpanMax];
+    k.nearestKeysWrap(level.keyed.data(), level.width, level.height, u, v, s.count, keys);
+    for (int i = 0; i < s.count; ++i) mask[i] &= static_cast<std::uint8_t>(keys[i] ^ 1);
+  }
+  k.bilinearWrap(level.texels.data(), level.width, level.height, u, v, mask, s.count, out);
+  return true;
+}
+
+template <Filter kFilter>
+void SampleSingleLevel(const StageState& stage, bool applyKeys, const TriangleSetup& t, const SpanPosition& s,
+                       std::uint8_t* mask, std::uint32_t* out) {
+  // Wrapping in both directions is what nearly every draw uses; the other modes share one path.
+  if (stage.addressU == Address::kWrap && stage.addressV == Address::kWrap)
+    return SampleSpanSingleLevel<kFilter, Address::kWrap, Address::kWrap>(stage, applyKeys, t, s, mask, out);
+  if (stage.addressU == Address::kClamp && stage.addressV == Address::kClamp)
+    return SampleSpanSingleLevel<kFilter, Address::kClamp, Address::kClamp>(stage, applyKeys, t, s, mask, out);
+  SampleSpanSingleLevel<kFilter, Address::kMirror, Address::kMirror>(stage, applyKeys, t, s, mask, out);
+}
+
 }  // namespace
 
-void SampleTextureSpan(const SpanKernels& kernels, const StageState& stage, bool wantKeys, const TriangleSetup& t,
-                       const SpanPosition& s, std::uint32_t* out, std::uint8_t* keyed) {
+bool NearestKeysSpan(const SpanKernels& kernels, const StageState& stage, const TriangleSetup& t, const SpanPosition& s,
+                     std::uint8_t* keys) {
+  if (!SuitsKernels(stage) || stage.texture->levels[0].keyed.empty()) return false;
+  const TextureLevel& level = stage.texture->levels[0];
+  alignas(32) float u[kSpanMax], v[kSpanMax];
+  KernelCoordinates(kernels, t, s, u, v);
+  kernels.nearestKeysWrap(level.keyed.data(), level.width, level.height, u, v, s.count, keys);
+  return true;
+}
+
+void SampleTextureSpan(const SpanKernels& kernels, const StageState& stage, bool applyKeys, const TriangleSetup& t,
+                       const SpanPosition& s, std::uint8_t* mask, std::uint32_t* out) {
+  if (SampleWithKernels(kernels, stage, applyKeys, t, s, mask, out)) return;
   if (!NeedsLevelOfDetail(stage)) {
-    if (stage.magFilter == Filter::kLinear && SampleWithKernels(kernels, stage, wantKeys, t, s, out, keyed)) return;
-    if (stage.magFilter == Filter::kLinear) return SampleSingleLevel<Filter::kLinear>(stage, wantKeys, t, s, out, keyed);
-    return SampleSingleLevel<Filter::kPoint>(stage, wantKeys, t, s, out, keyed);
+    if (stage.magFilter == Filter::kLinear) return SampleSingleLevel<Filter::kLinear>(stage, applyKeys, t, s, mask, out);
+    return SampleSingleLevel<Filter::kPoint>(stage, applyKeys, t, s, mask, out);
   }
   Footprint footprints[kSpanMax];
   Footprints(stage, t, s, footprints);
   switch (stage.addressU) {
-    case Address::kClamp: return SampleSpanU<Address::kClamp>(stage, wantKeys, footprints, s.count, out, keyed);
-    case Address::kMirror: return SampleSpanU<Address::kMirror>(stage, wantKeys, footprints, s.count, out, keyed);
+    case Address::kClamp: return SampleSpanU<Address::kClamp>(stage, applyKeys, footprints, s.count, mask, out);
+    case Address::kMirror: return SampleSpanU<Address::kMirror>(stage, applyKeys, footprints, s.count, mask, out);
     case Address::kWrap: break;
   }
-  SampleSpanU<Address::kWrap>(stage, wantKeys, footprints, s.count, out, keyed);
+  SampleSpanU<Address::kWrap>(stage, applyKeys, footprints, s.count, mask, out);
 }
 
 }  // namespace d3d

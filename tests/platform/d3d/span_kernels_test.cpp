@@ -87,14 +87,37 @@ TEST_P(SpanKernelsTest, DepthAndTextureKernelsMatchTheScalarOnes) {
     fast().perspective(plane, count, x.u, x.v);
     scalar().perspective(plane, count, y.u, y.v);
     EXPECT_EQ(Head(x.u, count), Head(y.u, count)) << "perspective " << count;
-    fast().bilinearWrap(texels.data(), side, side, x.u, x.v, count, x.out);
-    scalar().bilinearWrap(texels.data(), side, side, y.u, y.v, count, y.out);
+    fast().bilinearWrap(texels.data(), side, side, x.u, x.v, nullptr, count, x.out);
+    scalar().bilinearWrap(texels.data(), side, side, y.u, y.v, nullptr, count, y.out);
     EXPECT_EQ(Head(x.out, count), Head(y.out, count)) << "bilinear " << count;
-    fast().bilinearKeysWrap(texels.data(), keyed.data(), side, side, x.u, x.v, count, x.a, x.keys);
-    scalar().bilinearKeysWrap(texels.data(), keyed.data(), side, side, y.u, y.v, count, y.a, y.keys);
-    EXPECT_EQ(Head(x.a, count), Head(y.a, count)) << "bilinear with keys, colour " << count;
-    EXPECT_EQ(Head(y.a, count), Head(y.out, count)) << "the keys change no colour " << count;
-    EXPECT_EQ(Head(x.keys, count), Head(y.keys, count)) << "bilinear with keys, flags " << count;
+    fast().nearestKeysWrap(keyed.data(), side, side, x.u, x.v, count, x.keys);
+    scalar().nearestKeysWrap(keyed.data(), side, side, y.u, y.v, count, y.keys);
+    EXPECT_EQ(Head(x.keys, count), Head(y.keys, count)) << "nearest keys " << count;
+  }
+}
+
+// Groups of 8 without a live pixel keep their old values; every other group is sampled whole.
+TEST_P(SpanKernelsTest, BilinearSamplingSkipsGroupsWithoutLivePixels) {
+  const int side = 16;
+  std::vector<std::uint32_t> texels(side * side);
+  std::uniform_int_distribution<std::uint32_t> word;
+  for (std::uint32_t& t : texels) t = word(random_) | 1;
+  Spans all, some;
+  Randomize(all);
+  alignas(8) std::uint8_t live[kSpanMax] = {};
+  live[3] = 1;   // group 0: one live pixel
+  live[21] = 1;  // group 2
+  live[63] = 1;  // group 7
+  for (const SpanKernels* kernels : {&fast(), &scalar()}) {
+    std::fill(std::begin(some.out), std::end(some.out), 0u);
+    std::copy(std::begin(all.u), std::end(all.u), some.u);
+    std::copy(std::begin(all.v), std::end(all.v), some.v);
+    kernels->bilinearWrap(texels.data(), side, side, all.u, all.v, nullptr, kSpanMax, all.out);
+    kernels->bilinearWrap(texels.data(), side, side, some.u, some.v, live, kSpanMax, some.out);
+    for (int i = 0; i < kSpanMax; ++i) {
+      bool sampled = i / 8 == 0 || i / 8 == 2 || i / 8 == 7;
+      ASSERT_EQ(some.out[i], sampled ? all.out[i] : 0u) << "pixel " << i;
+    }
   }
 }
 
