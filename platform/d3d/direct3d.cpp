@@ -4,6 +4,7 @@
 
 #include "platform/d3d/caps.h"
 #include "platform/d3d/device.h"
+#include "platform/d3d/fault_injection.h"
 
 namespace d3d {
 namespace {
@@ -20,9 +21,14 @@ HRESULT EnumFormats(std::span<const ddraw::DDPIXELFORMAT> formats, LPD3DENUMPIXE
   return D3D_OK;
 }
 
-class Direct3D final : public win::ComObject<IDirect3D7> {
+class Direct3D final : public win::ComObject<IDirect3D7>, public FaultHookOwner {
  public:
-  explicit Direct3D(const DeviceOptions& options) : options_(options) {}
+  // Keeps the DirectDraw object it came from, as DirectX's does; that also keeps the machine whose
+  // fault rules `faults` reads.
+  Direct3D(const DeviceOptions& options, FaultHook faults, ddraw::IDirectDraw7* directDraw)
+      : options_(options), faults_(faults), directDraw_(win::ComPtr<ddraw::IDirectDraw7>::Share(directDraw)) {}
+
+  const FaultHook& Faults() const override { return faults_; }
 
   HRESULT QueryInterface(REFIID iid, void** object) override {
     if (!object) return D3DERR_INVALIDCALL;
@@ -36,6 +42,7 @@ class Direct3D final : public win::ComObject<IDirect3D7> {
   }
 
   HRESULT EnumDevices(LPD3DENUMDEVICESCALLBACK7 callback, void* context) override {
+    if (HRESULT fault = faults_.Check("IDirect3D7::EnumDevices"); fault != D3D_OK) return fault;
     if (!callback) return D3DERR_INVALIDCALL;
     struct Entry {
       const char* description;
@@ -58,35 +65,44 @@ class Direct3D final : public win::ComObject<IDirect3D7> {
 
   HRESULT CreateDevice(REFCLSID device, ddraw::IDirectDrawSurface7* target, IDirect3DDevice7** out) override {
     if (out) *out = nullptr;
+    if (HRESULT fault = faults_.Check("IDirect3D7::CreateDevice"); fault != D3D_OK) return fault;
     if (!KnownDevice(device)) return D3DERR_INVALID_DEVICE;
     return CreateSoftwareDevice(this, device == IID_IDirect3DHALDevice, target, options_, out);
   }
 
   HRESULT EnumZBufferFormats(REFCLSID device, LPD3DENUMPIXELFORMATSCALLBACK callback, void* context) override {
+    if (HRESULT fault = faults_.Check("IDirect3D7::EnumZBufferFormats"); fault != D3D_OK) return fault;
     if (!KnownDevice(device)) return D3DERR_INVALID_DEVICE;
     return EnumFormats(ZBufferFormats(), callback, context);
   }
 
  private:
   DeviceOptions options_;
+  FaultHook faults_;
+  win::ComPtr<ddraw::IDirectDraw7> directDraw_;
 };
 
 }  // namespace
 
 HRESULT Device::GetCaps(D3DDEVICEDESC7* desc) {
+  if (HRESULT fault = FaultHookOf(direct3D_.Get()).Check("IDirect3DDevice7::GetCaps"); fault != D3D_OK) return fault;
   if (!desc) return D3DERR_INVALIDCALL;
   *desc = DeviceDescription(hardware_);
   return D3D_OK;
 }
 
 HRESULT Device::EnumTextureFormats(LPD3DENUMPIXELFORMATSCALLBACK callback, void* context) {
+  if (HRESULT fault = FaultHookOf(direct3D_.Get()).Check("IDirect3DDevice7::EnumTextureFormats"); fault != D3D_OK) {
+    return fault;
+  }
   return EnumFormats(TextureFormats(), callback, context);
 }
 
 void InstallInto(ddraw::DisplaySystem& system, DeviceOptions options) {
-  system.SetDirect3DProvider([options](ddraw::IDirectDraw7*, void** object) -> HRESULT {
+  // The provider lives in the machine and is called only by its DirectDraw objects, so the rules outlive it.
+  system.SetDirect3DProvider([options, rules = &system.Faults()](ddraw::IDirectDraw7* directDraw, void** object) -> HRESULT {
     if (!object) return D3DERR_INVALIDCALL;
-    *object = static_cast<IDirect3D7*>(new Direct3D(options));
+    *object = static_cast<IDirect3D7*>(new Direct3D(options, FaultHook(rules), directDraw));
     return D3D_OK;
   });
 }

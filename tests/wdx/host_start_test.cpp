@@ -72,6 +72,8 @@ TEST_F(HostStart, EveryFailingStageReportsItselfAndReleasesWhatItCreated) {
       {"IDirectDraw7::CreateSurface", 2, false, "TWDirectX.StartAll - Create 3D surface\r"},
       {"IDirectDraw7::CreateSurface", 3, true, "TWDirectX.StartAll - Create Z buffer\r"},
       {"IDirectDrawSurface7::AddAttachedSurface", 1, false, "TWDirectX.StartAll - Attached Z buffer)\r"},
+      {"IDirect3D7::CreateDevice", 1, false, "TWDirectX.StartAll - Create 3D Device\r"},
+      {"IDirect3DDevice7::SetViewport", 1, false, "TWDirectX.StartAll - Set ViewPort\r"},
   };
   MakeHost();
   const int baseline = machine_->LiveObjects();
@@ -95,6 +97,51 @@ TEST_F(HostStart, EveryFailingStageReportsItselfAndReleasesWhatItCreated) {
   machine_->Faults().Clear();
   host_->StartAll();
   EXPECT_TRUE(host_->Active());
+}
+
+TEST_F(HostStart, Direct3DFailuresCarryTheSymbolicNameOfTheirCode) {
+  MakeHost();
+  const struct {
+    const char* call;
+    const char* message;
+  } cases[] = {{"IDirect3D7::CreateDevice", "TWDirectX.StartAll - Create 3D Device"},
+               {"IDirect3DDevice7::SetViewport", "TWDirectX.StartAll - Set ViewPort"}};
+  for (const auto& c : cases) {
+    machine_->Faults().Clear();
+    machine_->Faults().FailCall(c.call, 1, d3d::D3DERR_INITFAILED);
+    try {
+      host_->StartAll();
+      ADD_FAILURE() << c.call << ": the start should fail";
+    } catch (const wdx::EWDirectXError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string(c.message) + "\rD3DERR_INITFAILED");
+    }
+  }
+}
+
+TEST_F(HostStart, WithoutADirect3DObjectTheStartFailsAfterDirectDrawAndReleasesIt) {
+  MakeHost(false);
+  machine_->Faults().FailCall("IDirectDraw7::QueryInterface", 1, win::E_NOINTERFACE);
+  host_->Loaded();
+  EXPECT_EQ(host_->D3DDeviceCount(), 0);
+  const int baseline = machine_->LiveObjects();
+  try {
+    host_->StartAll();
+    FAIL() << "the start should fail";
+  } catch (const wdx::EWDirectXError& e) {
+    EXPECT_EQ(std::string(e.what()), "TWDirectX.StartAll - No COM for Direct3D\r");
+  }
+  EXPECT_FALSE(host_->Primary->Active());
+  EXPECT_EQ(host_->StartStage(), 0);
+  EXPECT_EQ(machine_->LiveObjects(), baseline);
+}
+
+TEST_F(HostStart, FailingRenderStatesAndMaterialDoNotStopTheStart) {
+  MakeHost();
+  machine_->Faults().FailCall("IDirect3DDevice7::SetRenderState", 1, d3d::D3DERR_INVALIDCALL, true);
+  machine_->Faults().FailCall("IDirect3DDevice7::SetMaterial", 1, d3d::D3DERR_INVALIDCALL, true);
+  host_->StartAll();
+  EXPECT_TRUE(host_->Active());
+  EXPECT_EQ(host_->SetZEnable(true), d3d::D3DERR_INVALIDCALL);  // the rule still fires; only the start ignores it
 }
 
 TEST_F(HostStart, ZBufferFailureTextNamesTheSizeAfterTheErrorText) {
