@@ -19,6 +19,8 @@ struct DeviceState {
   bool cooperativeSet = false;
   bool exclusive = false;         // DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN
   bool changedMode = false;       // this object set a display mode that is still on
+  bool displayModeSet = false;    // SetDisplayMode since the last RestoreDisplayMode, desktop mode included
+  HWND fullScreenWindow = nullptr;  // the window this object made cover the screen
 
   HRESULT Fault(std::string_view call) const { return display->Faults().Check(call); }
 };

@@ -29,6 +29,11 @@ class DirectDraw final : public win::ComObject<IDirectDraw7> {
   HRESULT TestCooperativeLevel() override;
 
  private:
+  // The cooperative window covers the screen while this object holds exclusive mode and a display
+  // mode of its own; these put it there and give it back its windowed place.
+  bool EnterFullScreenWindow(const DisplayMode& mode);
+  void LeaveFullScreenWindow();
+
   std::shared_ptr<DeviceState> device_;
   LiveToken live_;
 };

@@ -1,6 +1,7 @@
 // The injectable machine: defaults, fault rules, video-memory bookkeeping and the current instance.
 #include "platform/ddraw/display_system.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace ddraw {
@@ -39,6 +40,25 @@ MachineSettings MachineSettings::Default() {
   settings.hardwareCaps.dwZBufferBitDepths = 0x400 | 0x100;  // 16 and 24 bits, as DirectDraw encodes them
   settings.emulationCaps = settings.hardwareCaps;
   settings.emulationCaps.dwCaps &= ~DDCAPS_3D;
+  return settings;
+}
+
+MachineSettings MachineSettings::ForScreen(const DisplayMode& desktop, const std::vector<DisplayMode>& resolutions) {
+  std::vector<std::pair<DWORD, DWORD>> sizes;
+  for (const DisplayMode& mode : resolutions) sizes.emplace_back(mode.width, mode.height);
+  for (auto classic : {std::pair{640u, 480u}, {800u, 600u}, {1024u, 768u}}) {
+    if (classic.first <= desktop.width && classic.second <= desktop.height) sizes.push_back(classic);
+  }
+  std::sort(sizes.begin(), sizes.end());
+  sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+  MachineSettings settings = Default();
+  settings.desktopMode = desktop;
+  settings.fullScreenModes.clear();
+  for (DWORD bits : {8u, 16u, 24u, 32u}) {
+    for (auto [width, height] : sizes) {
+      if (width > 0 && height > 0) settings.fullScreenModes.push_back(DisplayMode{width, height, bits});
+    }
+  }
   return settings;
 }
 

@@ -39,6 +39,22 @@ void MemoryWindow::SetPosition(int left, int top) {
   top_ = top;
 }
 
+bool MemoryWindow::EnterFullScreen(int width, int height, int bitsPerPixel) {
+  if (!fullScreen_) windowed_ = ClientRectOnScreen();
+  fullScreen_ = true;
+  fullScreenBits_ = bitsPerPixel;
+  SetPosition(0, 0);
+  SetClientSize(width, height);
+  return true;
+}
+
+void MemoryWindow::LeaveFullScreen() {
+  if (!fullScreen_) return;
+  fullScreen_ = false;
+  SetClientSize(windowed_.Width(), windowed_.Height());
+  SetPosition(windowed_.left, windowed_.top);
+}
+
 MemoryDisplay::MemoryDisplay(int screenWidth, int screenHeight)
     : screenWidth_(screenWidth), screenHeight_(screenHeight) {}
 

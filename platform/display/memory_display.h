@@ -37,6 +37,9 @@ class MemoryWindow final : public app::WindowBackend {
   void Show() override { visible_ = true; }
   void Hide() override { visible_ = false; }
   std::uint64_t NativeId() const override { return 0; }
+  // Full screen puts the window at the screen's origin in the mode's size.
+  bool EnterFullScreen(int width, int height, int bitsPerPixel) override;
+  void LeaveFullScreen() override;
 
   // What tests and the capture mode read back.
   bool Borderless() const { return borderless_; }
@@ -46,6 +49,8 @@ class MemoryWindow final : public app::WindowBackend {
   bool StayOnTop() const { return stayOnTop_; }
   bool Maximized() const { return maximized_; }
   int PresentCount() const { return presents_; }
+  bool FullScreen() const { return fullScreen_; }
+  int FullScreenBits() const { return fullScreen_ ? fullScreenBits_ : 0; }
   // The window system's hit-test question for a screen point.
   bool Drags(int screenX, int screenY) const { return dragTest_ && dragTest_(screenX, screenY); }
   // 0x00RRGGBB at a client point.
@@ -62,6 +67,9 @@ class MemoryWindow final : public app::WindowBackend {
   std::function<bool(int, int)> dragTest_;
   std::vector<std::uint32_t> pixels_;
   int presents_ = 0;
+  bool fullScreen_ = false;
+  int fullScreenBits_ = 0;
+  win::RECT windowed_;  // client rectangle on the screen before full screen
 };
 
 class MemoryDisplay : public app::DisplayBackend {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/app/display_backend.h"
 
@@ -13,5 +14,13 @@ std::unique_ptr<app::DisplayBackend> CreateSdlDisplay();
 
 // Whether an X display is reachable (DISPLAY set and SDL can open it).
 bool DisplayAvailable();
+
+struct ScreenResolution {
+  int width = 0;
+  int height = 0;
+};
+
+// The sizes of the modes SDL offers on the first screen (the SDL display must be open).
+std::vector<ScreenResolution> SdlScreenResolutions();
 
 }  // namespace display

@@ -47,7 +47,7 @@ win::ClientPixels SdlWindow::LockClientPixels() {
   if (!surfaceShaped_) {
     // The first surface may have replaced the X window's attributes: the shape goes on again.
     surfaceShaped_ = true;
-    if (!shape_.empty()) ApplyX11Shape(window_, shape_);
+    if (!shape_.empty() && !fullScreen_) ApplyX11Shape(window_, shape_);
   }
   if (lockedSurface_->format->format == SDL_PIXELFORMAT_RGB888 ||
       lockedSurface_->format->format == SDL_PIXELFORMAT_ARGB8888) {
@@ -116,8 +116,9 @@ void SdlWindow::SetShape(const std::vector<win::RECT>& rectangles) {
   ApplyShape();
 }
 
+// A full-screen window is not cut to its outline; LeaveFullScreen puts the shape back.
 void SdlWindow::ApplyShape() {
-  if (!shaped_ && shape_.empty()) return;
+  if (fullScreen_ || (!shaped_ && shape_.empty())) return;
   ApplyX11Shape(window_, shape_);
   shaped_ = !shape_.empty();
 }

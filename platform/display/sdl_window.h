@@ -39,6 +39,10 @@ class SdlWindow final : public app::WindowBackend {
   void Show() override;
   void Hide() override;
   std::uint64_t NativeId() const override;
+  // A real mode switch where SDL offers the size, otherwise full screen over the desktop.
+  bool EnterFullScreen(int width, int height, int bitsPerPixel) override;
+  void LeaveFullScreen() override;
+  bool FullScreen() const { return fullScreen_; }
 
   bool TakeInvalidation() { return std::exchange(invalidated_, false); }
 
@@ -54,6 +58,8 @@ class SdlWindow final : public app::WindowBackend {
   // When the window surface is not 32-bit XRGB, drawing goes here and is converted on present.
   std::vector<std::uint32_t> staging_;
   SDL_Surface* lockedSurface_ = nullptr;
+  bool fullScreen_ = false;
+  win::RECT windowed_;  // client rectangle on the screen before full screen
 };
 
 }  // namespace display

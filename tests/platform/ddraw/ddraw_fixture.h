@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/ddraw/ddraw.h"
@@ -153,12 +154,20 @@ class FakeWindow : public win::Window {
     lastDirty = dirty;
   }
   void Invalidate(bool) override {}
+  bool EnterFullScreen(int width, int height, int bitsPerPixel) override {
+    fullScreenCalls.push_back("enter " + std::to_string(width) + "x" + std::to_string(height) + "x" +
+                              std::to_string(bitsPerPixel));
+    return !refuseFullScreen;
+  }
+  void LeaveFullScreen() override { fullScreenCalls.push_back("leave"); }
 
   std::uint32_t At(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * rect_.Width() + x]; }
 
   int locks = 0;
   int presents = 0;
   win::RECT lastDirty;
+  std::vector<std::string> fullScreenCalls;  // "enter WxHxB" and "leave", in order
+  bool refuseFullScreen = false;
 
  private:
   win::RECT rect_;
