@@ -49,15 +49,15 @@ struct ReferenceCapture {
 // 400 scroll down (all at y 138).
 const ReferenceCapture kCaptures[] = {
     {"scroller",
-     "101 key ctrl+d\n"
-     "106 key ctrl+d\n"
-     "106 move 295 138\n"
-     "107 down 295 138\n"
-     "107 up 295 138\n",
-     115,
-     {{100, "scroller.png", "the farewell text scrolling over the scene"},
-      {105, "debug-line.png", "the debug line (Ctrl+D) over the scroller"},
-      {115, "song-title.png", "the second song's title, the next-song button lit"}}},
+     "81 key ctrl+d\n"
+     "86 key ctrl+d\n"
+     "86 move 295 138\n"
+     "87 down 295 138\n"
+     "87 up 295 138\n",
+     95,
+     {{80, "scroller.png", "the farewell text scrolling over the scene"},
+      {85, "debug-line.png", "the debug line (Ctrl+D) over the scroller"},
+      {95, "song-title.png", "the second song's title, the next-song button lit"}}},
     {"viewer-and-credits",
      "2 move 183 138\n"
      "2 down 183 138\n"
