@@ -20,6 +20,19 @@ struct ColorRamp {
   std::int32_t step[4];
 };
 
+// The colour work after texturing for the stage set nearly every draw uses: one texture stage of
+// texture times diffuse (alpha from the texture, or the product), the specular sum, an alpha test
+// against a minimum and vertex fog, in one pass over the span. Exactly the values of running the
+// ramps, the modulation, addSpecular, the alpha test and fog one after another.
+struct ModulatedSpan {
+  ColorRamp diffuse;
+  ColorRamp specular;  // alpha unused
+  float fogStart = 0, fogStep = 0;
+  std::uint32_t fogColor = 0;
+  std::uint32_t alphaMin = 0;  // pixels whose alpha is below it leave the mask
+  bool alphaFromTexture = true, specularOn = false, fogOn = false;
+};
+
 struct SpanKernels {
   // out[i] = packed channels of the ramp at pixel i, each clamped to 0..255.
   void (*ramp)(const ColorRamp& ramp, int count, std::uint32_t* out);
@@ -51,6 +64,10 @@ struct SpanKernels {
                         int count, std::uint32_t* row);
   // Where mask[i] is set, row[i] = depth[i] (at most 0xFFFF).
   void (*writeDepth16)(const std::uint32_t* depth, const std::uint8_t* mask, int count, std::uint16_t* row);
+  // color[i] = the shaded texel[i], mask[i] cleared where the alpha test fails. Null in the scalar
+  // set: the reference runs every stage on its own, and the fast sets are tested against it.
+  void (*shadeModulated)(const ModulatedSpan& span, const std::uint32_t* texel, int count, std::uint32_t* color,
+                         std::uint8_t* mask);
 };
 
 const SpanKernels& KernelsFor(SimdLevel level);

@@ -3,9 +3,11 @@
 
 #include <cstring>
 
+#define ZZ_SCALAR_KERNELS
 namespace d3d::kernels_scalar {
 #include "platform/d3d/span_kernels_body.inc"
 }  // namespace d3d::kernels_scalar
+#undef ZZ_SCALAR_KERNELS
 
 namespace d3d {
 extern const SpanKernels& kScalarKernels;

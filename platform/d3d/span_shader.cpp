@@ -44,6 +44,48 @@ bool IsPassThrough(const StageState& s, int index) {
   return color && alpha;
 }
 
+// In the first stage the current colour is the diffuse one.
+bool IsDiffuse(StageArg arg) { return arg == StageArg::kDiffuse || arg == StageArg::kCurrent; }
+
+bool IsTextureAndDiffuse(const StageState& s) {
+  bool plain = !s.colorArg1Complement && !s.colorArg2Complement;
+  return plain && ((s.colorArg1 == StageArg::kTexture && IsDiffuse(s.colorArg2)) ||
+                   (IsDiffuse(s.colorArg1) && s.colorArg2 == StageArg::kTexture));
+}
+
+// The alpha a modulating stage leaves: the texture's (true) or texture times diffuse (false).
+bool ModulatedAlpha(const StageState& s, bool& fromTexture) {
+  if (s.alphaOp == StageOp::kModulate) {
+    fromTexture = false;
+    bool sameArgs = s.alphaArg1 == s.colorArg1 && s.alphaArg2 == s.colorArg2;
+    return sameArgs && !s.alphaArg1Complement && !s.alphaArg2Complement;
+  }
+  fromTexture = true;
+  if (s.alphaOp == StageOp::kSelectArg1) return s.alphaArg1 == StageArg::kTexture && !s.alphaArg1Complement;
+  if (s.alphaOp == StageOp::kSelectArg2) return s.alphaArg2 == StageArg::kTexture && !s.alphaArg2Complement;
+  return false;
+}
+
+// The alpha test as a lowest passing alpha, where it is one.
+bool AlphaMinimum(const PixelState& state, std::uint32_t& minimum) {
+  minimum = 0;
+  if (!state.alphaTest || state.alphaFunc == Compare::kAlways) return true;
+  if (state.alphaFunc == Compare::kGreaterEqual) minimum = state.alphaRef;
+  else if (state.alphaFunc == Compare::kGreater && state.alphaRef < 255) minimum = state.alphaRef + 1u;
+  else return false;
+  return true;
+}
+
+// Whether the draw's stages are the single texture-times-diffuse pass the kernels fuse.
+void ChooseModulatedPass(DrawContext& context) {
+  context.modulated = false;
+  if (!context.kernels->shadeModulated || context.activeStages != 1) return;
+  const StageState& stage = context.state.stages[0];
+  if (!stage.texture || stage.colorOp != StageOp::kModulate || !IsTextureAndDiffuse(stage)) return;
+  if (!ModulatedAlpha(stage, context.modulatedAlphaFromTexture)) return;
+  context.modulated = AlphaMinimum(context.state, context.modulatedAlphaMin);
+}
+
 }  // namespace
 
 void PrepareDrawContext(DrawContext& context) {
@@ -60,6 +102,7 @@ void PrepareDrawContext(DrawContext& context) {
   }
   while (context.activeStages > 1 && IsPassThrough(state.stages[context.activeStages - 1], context.activeStages - 1))
     --context.activeStages;
+  ChooseModulatedPass(context);
   context.keyStage = -1;
   if (!state.colorKey) return;
   // The colour key only acts through a keyed texture: the first one.
@@ -93,6 +136,26 @@ void InterpolateColorsSpan(const DrawContext& c, const TriangleSetup& t, const S
 }
 
 namespace {
+
+// Colours, the stage, specular, alpha test and fog in the kernels' one pass.
+void ShadeModulatedSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b) {
+  ModulatedSpan p;
+  for (int k = 0; k < 3; ++k) {
+    Channel(t.planes[kAttrDiffuseR + k], s, p.diffuse.start[k + 1], p.diffuse.step[k + 1]);
+    Channel(t.planes[kAttrSpecularR + k], s, p.specular.start[k + 1], p.specular.step[k + 1]);
+  }
+  Channel(t.planes[kAttrDiffuseA], s, p.diffuse.start[0], p.diffuse.step[0]);
+  p.specular.start[0] = p.specular.step[0] = 0;
+  p.specularOn = c.state.specular;
+  p.fogOn = c.state.fog;
+  const AttributePlane& fog = t.planes[kAttrFog];
+  p.fogStart = fog.At(s.relX, s.relY);
+  p.fogStep = fog.dx;
+  p.fogColor = c.state.fogColor;
+  p.alphaMin = c.modulatedAlphaMin;
+  p.alphaFromTexture = c.modulatedAlphaFromTexture;
+  c.kernels->shadeModulated(p, b.texel[0], s.count, b.color, b.mask);
+}
 
 bool AnyLive(const std::uint8_t* mask, int count) {
   unsigned any = 0;
@@ -139,10 +202,14 @@ void ShadeSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition&
     if (applyKeys && !AnyLive(b.mask, s.count)) return;
     keysApplied |= applyKeys;
   }
-  InterpolateColorsSpan(c, t, s, b);
-  CombineStagesSpan(c, s, b);
-  AlphaTestSpan(c, s, b);
-  FogSpan(c, t, s, b);
+  if (c.modulated) {
+    ShadeModulatedSpan(c, t, s, b);
+  } else {
+    InterpolateColorsSpan(c, t, s, b);
+    CombineStagesSpan(c, s, b);
+    AlphaTestSpan(c, s, b);
+    FogSpan(c, t, s, b);
+  }
   WriteColorSpan(c, s, b);
   if (c.state.depthWrite) DepthWriteSpan(c, s, b);
 }

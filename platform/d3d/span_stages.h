@@ -24,6 +24,9 @@ struct DrawContext {
   int activeStages = 0;        // stages whose colour operation is not disabled
   bool needsDepthValues = false;
   int keyStage = -1;           // the stage whose texture's colour key applies, when the key test is on
+  bool modulated = false;      // the stages fit the kernels' single modulating pass
+  bool modulatedAlphaFromTexture = true;
+  std::uint32_t modulatedAlphaMin = 0;
   const SpanKernels* kernels = nullptr;  // PrepareDrawContext picks the best when none is set
 };
 
