@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/d3d/span_flags.h"
 #include "platform/d3d/span_stages.h"
 #include "platform/d3d/triangle_setup.h"
 
@@ -157,22 +158,15 @@ void ShadeModulatedSpan(const DrawContext& c, const TriangleSetup& t, const Span
   c.kernels->shadeModulated(p, b.texel[0], s.count, b.color, b.mask);
 }
 
-bool AnyLive(const std::uint8_t* mask, int count) {
-  unsigned any = 0;
-  for (int i = 0; i < count; ++i) any |= mask[i];
-  return any != 0;
-}
-
 // Narrows the span to the pixels from its first to its last unkeyed one, leaving their key flags
 // in b.keys: sprites are mostly clear, and the clear ends of a row then cost no depth test.
 // False when no pixel is left, or when the keys are found while sampling instead.
 bool TrimToUnkeyed(const DrawContext& c, const TriangleSetup& t, SpanPosition& s, SpanBuffers& b, bool& trimmed) {
   trimmed = false;
   if (c.keyStage < 0 || !NearestKeysSpan(*c.kernels, c.state.stages[c.keyStage], t, s, b.keys)) return true;
-  int first = 0, last = s.count - 1;
-  while (first <= last && b.keys[first]) ++first;
-  if (first > last) return false;
-  while (b.keys[last]) --last;
+  int first = FirstClear(b.keys, s.count);
+  if (first == s.count) return false;
+  int last = LastClear(b.keys, s.count);
   if (first > 0) std::memmove(b.keys, b.keys + first, static_cast<std::size_t>(last - first + 1));
   s.x += first;
   s.relX += static_cast<float>(first);
@@ -189,8 +183,7 @@ void ShadeSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition&
   if (!TrimToUnkeyed(c, t, s, b, keysKnown)) return;
   if (!DepthTestSpan(c, t, s, b)) return;
   if (keysKnown) {
-    for (int i = 0; i < s.count; ++i) b.mask[i] &= static_cast<std::uint8_t>(b.keys[i] ^ 1);
-    if (!AnyLive(b.mask, s.count)) return;
+    if (!ClearKeyed(b.mask, b.keys, s.count)) return;
   }
   // Textures before colours: the first keyed one's key test may leave nothing to colour.
   bool keysApplied = keysKnown;
@@ -199,7 +192,7 @@ void ShadeSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition&
     if (!stage.texture) continue;
     bool applyKeys = i == c.keyStage && !keysApplied;
     SampleTextureSpan(*c.kernels, stage, applyKeys, t, s, b.mask, b.texel[i]);
-    if (applyKeys && !AnyLive(b.mask, s.count)) return;
+    if (applyKeys && !AnySet(b.mask, s.count)) return;
     keysApplied |= applyKeys;
   }
   if (c.modulated) {

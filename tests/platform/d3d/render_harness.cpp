@@ -13,7 +13,9 @@
 namespace d3d::testing {
 
 win::ComPtr<IDirect3D7> MakeDirect3D(int threads, SimdLevel simd) {
-  ddraw::DisplaySystem system;
+  // The Direct3D object keeps the machine's fault rules; made without a DirectDraw object, nothing
+  // else keeps the machine alive, so it lives as long as the test program.
+  static ddraw::DisplaySystem system;
   InstallInto(system, DeviceOptions{threads, simd});
   void* object = nullptr;
   EXPECT_EQ(system.Direct3D()(nullptr, &object), D3D_OK);

@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/d3d/span_flags.h"
 #include "platform/d3d/span_kernels.h"
 #include "platform/d3d/span_stages.h"
 
@@ -168,6 +169,35 @@ TEST_P(SpanKernelsTest, MaskedWritesTouchOnlyFlaggedWordsOfTheSpan) {
       ASSERT_EQ(scalar32[i], mask[i] ? 0xA5000000u | values[i] : 0xA5A5A5A5u) << i;
       ASSERT_EQ(scalar16[i], mask[i] ? values[i] : 0xA5A5u) << i;
     }
+  }
+}
+
+// The word-wise flag helpers against one-pixel-at-a-time loops, with noise past the span's end
+// (which they must never count as pixels of the span).
+TEST(SpanFlags, WordWiseHelpersAgreeWithPixelLoops) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 400; ++round) {
+    int count = 1 + static_cast<int>(random() % kSpanMax);
+    int density = static_cast<int>(random() % 4);  // from all clear to nearly all set
+    alignas(8) std::uint8_t keys[kSpanMax], mask[kSpanMax];
+    for (int i = 0; i < kSpanMax; ++i) {
+      keys[i] = static_cast<std::uint8_t>(static_cast<int>(random() % 4) < density);
+      mask[i] = static_cast<std::uint8_t>(random() % 2);
+    }
+    int first = 0, last = count - 1;
+    while (first < count && keys[first]) ++first;
+    while (last >= 0 && keys[last]) --last;
+    EXPECT_EQ(FirstClear(keys, count), first) << count;
+    EXPECT_EQ(LastClear(keys, count), last) << count;
+    std::uint8_t expected[kSpanMax];
+    bool anyExpected = false;
+    for (int i = 0; i < count; ++i) {
+      expected[i] = static_cast<std::uint8_t>(mask[i] & (keys[i] ^ 1));
+      anyExpected |= expected[i] != 0;
+    }
+    EXPECT_EQ(ClearKeyed(mask, keys, count), anyExpected) << count;
+    EXPECT_EQ(Head(mask, count), Head(expected, count)) << count;
+    EXPECT_EQ(AnySet(mask, count), anyExpected) << count;
   }
 }
 
