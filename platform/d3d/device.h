@@ -81,7 +81,8 @@ class Device final : public win::ComObject<IDirect3DDevice7> {
   HRESULT LockTargets(LockedTargets& locked, bool wantColor, bool wantDepth);
   void UnlockTargets(const LockedTargets& locked);
   void TransformVertices(const D3DVERTEX* vertices, DWORD count);
-  void RasterizePending(const DrawContext& context);
+  void SetUpTriangles(const ClipStageState& clip, const WORD* indices, DWORD first, DWORD count);
+  void RasterizeSetups(const DrawContext& context);
   void ClearRect(const LockedTargets& locked, const D3DRECT& rect, DWORD flags, D3DCOLOR color, float z,
                  DWORD stencil);
 
@@ -102,7 +103,7 @@ class Device final : public win::ComObject<IDirect3DDevice7> {
   const SpanKernels* kernels_;
   // Reused from draw to draw so that drawing allocates nothing once warmed up.
   std::vector<ClipVertex> clipVertices_;
-  std::vector<TriangleSetup> setups_;
+  std::vector<std::vector<TriangleSetup>> setups_;  // one list per render thread, rasterized in thread order
 };
 
 }  // namespace d3d

@@ -12,7 +12,8 @@ namespace d3d {
 namespace {
 
 constexpr DWORD kMaxVertices = 0x10000;  // what 16-bit indices can reach
-constexpr std::size_t kSetupBatch = 4096;
+constexpr DWORD kSetupBatch = 4096;        // triangles clipped and set up before they are drawn
+constexpr DWORD kParallelTriangles = 256;  // fewer are set up on the calling thread alone
 constexpr DWORD kParallelVertices = 2048;
 
 struct VertexJob {
@@ -29,15 +30,41 @@ void RunVertexJob(void* context, int thread, int threadCount) {
   ProcessVertices(*job.state, job.in + begin, static_cast<int>(end - begin), job.out + begin);
 }
 
+// Triangles first .. first + count - 1 of a draw, split into consecutive ranges, one per thread:
+// each thread's setups land in its own list, and the lists taken in thread order keep the
+// triangles in submission order.
+struct SetupJob {
+  const ClipStageState* clip;
+  const ClipVertex* vertices;
+  const WORD* indices;  // null: the vertices are the triangle list
+  DWORD first, count;
+  std::vector<std::vector<TriangleSetup>>* lists;
+};
+
+void RunSetupJob(void* context, int thread, int threadCount) {
+  const auto& job = *static_cast<const SetupJob*>(context);
+  DWORD begin = job.first + job.count * static_cast<DWORD>(thread) / static_cast<DWORD>(threadCount);
+  DWORD end = job.first + job.count * static_cast<DWORD>(thread + 1) / static_cast<DWORD>(threadCount);
+  std::vector<TriangleSetup>& out = (*job.lists)[static_cast<std::size_t>(thread)];
+  out.clear();
+  const ClipVertex* v = job.vertices;
+  for (DWORD t = begin; t < end; ++t) {
+    DWORD i = 3 * t;
+    DWORD a = job.indices ? job.indices[i] : i, b = job.indices ? job.indices[i + 1] : i + 1;
+    DWORD c = job.indices ? job.indices[i + 2] : i + 2;
+    ClipTriangle(*job.clip, v[a], v[b], v[c], out);
+  }
+}
+
 struct RasterJob {
   const DrawContext* context;
-  const TriangleSetup* triangles;
-  std::size_t count;
+  const std::vector<std::vector<TriangleSetup>>* lists;
 };
 
 void RunRasterJob(void* context, int thread, int threadCount) {
   const auto& job = *static_cast<const RasterJob*>(context);
-  RasterizeTriangles(*job.context, job.triangles, job.count, thread, threadCount);
+  for (const std::vector<TriangleSetup>& list : *job.lists)
+    RasterizeTriangles(*job.context, list.data(), list.size(), thread, threadCount);
 }
 
 }  // namespace
@@ -141,11 +168,23 @@ void Device::TransformVertices(const D3DVERTEX* vertices, DWORD count) {
   else RunVertexJob(&job, 0, 1);
 }
 
-void Device::RasterizePending(const DrawContext& context) {
-  if (setups_.empty()) return;
-  RasterJob job{&context, setups_.data(), setups_.size()};
+void Device::SetUpTriangles(const ClipStageState& clip, const WORD* indices, DWORD first, DWORD count) {
+  std::size_t threads = static_cast<std::size_t>(workers_.ThreadCount());
+  if (setups_.size() != threads) setups_.resize(threads);
+  SetupJob job{&clip, clipVertices_.data(), indices, first, count, &setups_};
+  if (threads > 1 && count >= kParallelTriangles) {
+    workers_.Run(RunSetupJob, &job);
+    return;
+  }
+  RunSetupJob(&job, 0, 1);
+  for (std::size_t t = 1; t < threads; ++t) setups_[t].clear();
+}
+
+void Device::RasterizeSetups(const DrawContext& context) {
+  bool any = std::any_of(setups_.begin(), setups_.end(), [](const auto& list) { return !list.empty(); });
+  if (!any) return;
+  RasterJob job{&context, &setups_};
   workers_.Run(RunRasterJob, &job);
-  setups_.clear();
 }
 
 HRESULT Device::Draw(const D3DVERTEX* vertices, DWORD vertexCount, const WORD* indices, DWORD indexCount) {
@@ -161,14 +200,11 @@ HRESULT Device::Draw(const D3DVERTEX* vertices, DWORD vertexCount, const WORD* i
   PrepareDrawContext(context);
   TransformVertices(vertices, vertexCount);
   ClipStageState clip = MakeClipStage(state_);
-  setups_.clear();
-  const ClipVertex* cv = clipVertices_.data();
-  for (DWORD i = 0; i < indexCount; i += 3) {
-    DWORD a = indices ? indices[i] : i, b = indices ? indices[i + 1] : i + 1, c = indices ? indices[i + 2] : i + 2;
-    ClipTriangle(clip, cv[a], cv[b], cv[c], setups_);
-    if (setups_.size() >= kSetupBatch) RasterizePending(context);
+  const DWORD triangles = indexCount / 3;
+  for (DWORD first = 0; first < triangles; first += kSetupBatch) {
+    SetUpTriangles(clip, indices, first, std::min(kSetupBatch, triangles - first));
+    RasterizeSetups(context);
   }
-  RasterizePending(context);
   UnlockTargets(locked);
   return D3D_OK;
 }
