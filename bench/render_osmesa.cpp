@@ -56,7 +56,9 @@ void SetStates(const RenderScene& s) {
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  glFrontFace(GL_CCW);  // clockwise with rows top-down is counter-clockwise with rows bottom-up
+  // The picture is the same way up in both (GL only stores its rows bottom-up), so the device's
+  // clockwise front faces are GL's clockwise ones.
+  glFrontFace(GL_CW);
   glEnable(GL_LIGHTING);
   glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_TRUE);
   GLfloat black[] = {0, 0, 0, 1}, white[] = {1, 1, 1, 1};
