@@ -129,7 +129,9 @@ HRESULT Device::GetTransform(DWORD state, D3DMATRIX* matrix) {
 }
 
 HRESULT Device::SetViewport(D3DVIEWPORT7* v) {
-  if (HRESULT fault = FaultHookOf(direct3D_.Get()).Check("IDirect3DDevice7::SetViewport"); fault != D3D_OK) return fault;
+  if (HRESULT fault = FaultHookOf(direct3D_.Get()).Check("IDirect3DDevice7::SetViewport"); fault != D3D_OK) {
+    return fault;
+  }
   if (!v || v->dwWidth == 0 || v->dwHeight == 0) return D3DERR_INVALIDCALL;
   bool inside = v->dwX < static_cast<DWORD>(width_) && v->dwY < static_cast<DWORD>(height_) &&
                 v->dwWidth <= static_cast<DWORD>(width_) - v->dwX && v->dwHeight <= static_cast<DWORD>(height_) - v->dwY;
@@ -146,7 +148,9 @@ HRESULT Device::GetViewport(D3DVIEWPORT7* v) {
 }
 
 HRESULT Device::SetMaterial(D3DMATERIAL7* material) {
-  if (HRESULT fault = FaultHookOf(direct3D_.Get()).Check("IDirect3DDevice7::SetMaterial"); fault != D3D_OK) return fault;
+  if (HRESULT fault = FaultHookOf(direct3D_.Get()).Check("IDirect3DDevice7::SetMaterial"); fault != D3D_OK) {
+    return fault;
+  }
   if (!material) return D3DERR_INVALIDCALL;
   state_.material = *material;
   return D3D_OK;

@@ -99,10 +99,13 @@ HRESULT Device::EnumTextureFormats(LPD3DENUMPIXELFORMATSCALLBACK callback, void*
 }
 
 void InstallInto(ddraw::DisplaySystem& system, DeviceOptions options) {
-  // The provider lives in the machine and is called only by its DirectDraw objects, so the rules outlive it.
-  system.SetDirect3DProvider([options, rules = &system.Faults()](ddraw::IDirectDraw7* directDraw, void** object) -> HRESULT {
+  // The machine's DirectDraw objects call the provider with themselves, and the Direct3D object
+  // keeps that one, which keeps the machine and its rules. Without a DirectDraw object nothing
+  // keeps the machine, so no rules are read.
+  ddraw::FaultInjector* rules = &system.Faults();
+  system.SetDirect3DProvider([options, rules](ddraw::IDirectDraw7* directDraw, void** object) -> HRESULT {
     if (!object) return D3DERR_INVALIDCALL;
-    *object = static_cast<IDirect3D7*>(new Direct3D(options, FaultHook(rules), directDraw));
+    *object = static_cast<IDirect3D7*>(new Direct3D(options, FaultHook(directDraw ? rules : nullptr), directDraw));
     return D3D_OK;
   });
 }

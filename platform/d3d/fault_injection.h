@@ -1,6 +1,8 @@
 // Failure injection for our Direct3D objects: a call fails when a rule of the fault injector of the
 // DirectDraw machine the Direct3D object came from fires for it. Calls are named like DirectDraw's
 // ("IDirect3D7::CreateDevice", "IDirect3DDevice7::SetViewport"), so one set of rules drives both layers.
+// The calls that ask: IDirect3D7::EnumDevices, EnumZBufferFormats and CreateDevice; IDirect3DDevice7::
+// GetCaps, EnumTextureFormats, SetViewport, SetMaterial and SetRenderState.
 #pragma once
 
 #include <string_view>

@@ -64,7 +64,7 @@ struct MachineSettings {
   static MachineSettings Default();
   // A machine on a real screen: its desktop mode, and full-screen modes at 8, 16, 24 and 32 bits for
   // every resolution the window system reports plus the classic 640x480, 800x600 and 1024x768 that
-  // fit on the desktop (a window shows a mode the window system lacks scaled over the desktop).
+  // fit on the desktop (a window in full screen covers the desktop and shows any mode scaled).
   // Ordered by depth, then width, then height.
   static MachineSettings ForScreen(const DisplayMode& desktop, const std::vector<DisplayMode>& resolutions);
 };

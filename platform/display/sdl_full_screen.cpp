@@ -1,6 +1,7 @@
-// Full screen for an SDL window: a real mode switch where the screen offers the size, otherwise a
-// window over the whole desktop into which the picture is scaled (an X server such as Xvfb offers
-// only its own size). Leaving puts the window back where it was, with its shape.
+// Full screen for an SDL window: the window covers the whole desktop and the picture is scaled into
+// it. The X server's own mode is never switched (Xvfb offers only its own size anyway), so nothing
+// else on the screen is disturbed and a program that dies cannot leave the screen in another mode.
+// Leaving puts the window back where it was, with its shape.
 #include <SDL.h>
 
 #include "platform/display/sdl_display.h"
@@ -8,33 +9,12 @@
 #include "platform/display/x11_shape.h"
 
 namespace display {
-namespace {
 
-bool FindScreenMode(SDL_Window* window, int width, int height, SDL_DisplayMode& found) {
-  const int screen = SDL_GetWindowDisplayIndex(window);
-  if (screen < 0) return false;
-  const int count = SDL_GetNumDisplayModes(screen);
-  for (int i = 0; i < count; ++i) {
-    SDL_DisplayMode mode{};
-    if (SDL_GetDisplayMode(screen, i, &mode) == 0 && mode.w == width && mode.h == height) {
-      found = mode;
-      return true;
-    }
-  }
-  return false;
-}
-
-}  // namespace
-
-bool SdlWindow::EnterFullScreen(int width, int height, int) {
-  const win::RECT windowed = fullScreen_ ? windowed_ : ClientRectOnScreen();
-  SDL_DisplayMode mode{};
-  const bool exact = FindScreenMode(window_, width, height, mode);
-  if (exact && SDL_SetWindowDisplayMode(window_, &mode) != 0) return false;
-  if (SDL_SetWindowFullscreen(window_, exact ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-    return false;
-  }
-  if (!fullScreen_ && shaped_) ApplyX11Shape(window_, {});
+bool SdlWindow::EnterFullScreen(int, int, int) {
+  if (fullScreen_) return true;
+  const win::RECT windowed = ClientRectOnScreen();
+  if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
+  if (shaped_) ApplyX11Shape(window_, {});
   windowed_ = windowed;
   fullScreen_ = true;
   return true;

@@ -39,7 +39,7 @@ class SdlWindow final : public app::WindowBackend {
   void Show() override;
   void Hide() override;
   std::uint64_t NativeId() const override;
-  // A real mode switch where SDL offers the size, otherwise full screen over the desktop.
+  // Full screen over the whole desktop, whatever the mode's size: the picture is scaled into it.
   bool EnterFullScreen(int width, int height, int bitsPerPixel) override;
   void LeaveFullScreen() override;
   bool FullScreen() const { return fullScreen_; }

@@ -30,10 +30,10 @@ class Window {
   virtual void PresentBackground(const RECT& dirty) { PresentClientPixels(dirty); }
   // Asks for a repaint of the whole client area (with the background erased when `erase`).
   virtual void Invalidate(bool erase) = 0;
-  // Exclusive full-screen output: the window covers the screen, in a mode of width x height where
-  // the window system has one (otherwise over the desktop, the picture scaled into it). Called again
-  // while full screen, it changes the mode. False when the window system refuses. A window with a
-  // fixed client area (no window system behind it) stays as it is and shows the picture scaled.
+  // Exclusive full-screen output in a mode of width x height: the window covers the screen (a window
+  // on a real desktop covers the whole desktop and shows the picture scaled). Called again while full
+  // screen, it changes the mode. False when the window system refuses. A window with a fixed client
+  // area (no window system behind it) stays as it is and shows the picture scaled.
   virtual bool EnterFullScreen(int /*width*/, int /*height*/, int /*bitsPerPixel*/) { return true; }
   // Back to the place and size the window had before EnterFullScreen; nothing when not full screen.
   virtual void LeaveFullScreen() {}

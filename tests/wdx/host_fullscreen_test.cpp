@@ -102,7 +102,8 @@ TEST_F(HostFullScreen, EveryFailingStageReleasesWhatItCreatedAndGivesTheWindowBa
   const std::string ddText = std::string("\r") + ddraw::ErrorText(dd);
   const std::string d3dText = std::string("\r") + d3d::ErrorName(d3d);
   const FullScreenFailure cases[] = {
-      {"IDirectDraw7::SetCooperativeLevel", 1, false, dd, "TWDirectX.StartAll - Setting DirectDraw coop level" + ddText},
+      {"IDirectDraw7::SetCooperativeLevel", 1, false, dd,
+       "TWDirectX.StartAll - Setting DirectDraw coop level" + ddText},
       {"IDirectDraw7::SetDisplayMode", 1, false, dd, "TWDirectX.StartAll - Setting display mode" + ddText},
       {"IDirectDraw7::CreateSurface", 1, false, dd, "TWDirectX.StartAll - Creating Primary" + ddText},
       {"IDirectDrawSurface7::GetAttachedSurface", 1, false, dd, "TWDirectX.StartAll - Creating Back1" + ddText},

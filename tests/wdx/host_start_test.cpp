@@ -135,6 +135,27 @@ TEST_F(HostStart, WithoutADirect3DObjectTheStartFailsAfterDirectDrawAndReleasesI
   EXPECT_EQ(machine_->LiveObjects(), baseline);
 }
 
+TEST_F(HostStart, FailedEnumerationsLeaveTheirListsEmpty) {
+  MakeHost(false);
+  machine_->Faults().FailCall("IDirect3D7::EnumDevices", 1, d3d::D3DERR_INVALIDCALL);
+  // Selecting the first device of an empty list is a list-index error.
+  EXPECT_THROW(host_->Loaded(), wdx::EListError);
+  EXPECT_EQ(host_->D3DDeviceCount(), 0);
+  machine_->Faults().FailCall("IDirect3D7::EnumZBufferFormats", 1, d3d::D3DERR_INVALIDCALL);
+  host_->GetD3DDevices();
+  EXPECT_EQ(host_->D3DDeviceCount(), 2);
+  EXPECT_EQ(host_->ZBufferCount(), 0);
+  host_->SetD3DDeviceIndex(0);  // enumerates the z-buffer formats again
+  EXPECT_EQ(host_->ZBufferCount(), 3);
+  host_->GetVideoModes();
+  host_->StartAll();
+  machine_->Faults().FailCall("IDirect3DDevice7::EnumTextureFormats", 1, d3d::D3DERR_INVALIDCALL);
+  host_->GetTextureFormats(host_->D3DDevice.Get());
+  EXPECT_EQ(host_->TextureFormatCount(), 0);
+  host_->GetTextureFormats(host_->D3DDevice.Get());
+  EXPECT_GT(host_->TextureFormatCount(), 0);
+}
+
 TEST_F(HostStart, FailingRenderStatesAndMaterialDoNotStopTheStart) {
   MakeHost();
   machine_->Faults().FailCall("IDirect3DDevice7::SetRenderState", 1, d3d::D3DERR_INVALIDCALL, true);
