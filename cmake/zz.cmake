@@ -48,3 +48,17 @@ function(zz_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300)
 endfunction()
+
+# Tests that open windows on the X server share its one pointer, keyboard focus and screen: the
+# tests of `target` whose names match `pattern` take turns with every other such test. The tests
+# are discovered when CTest starts, so the lock is set by a file CTest reads after that list.
+function(zz_x11_window_tests target pattern)
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_x11_lock.cmake)
+  file(WRITE ${file} "foreach(test IN LISTS ${target}_TESTS)
+  if(test MATCHES \"${pattern}\")
+    set_tests_properties(\"\${test}\" PROPERTIES RESOURCE_LOCK zz_x11_input)
+  endif()
+endforeach()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+endfunction()
