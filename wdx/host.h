@@ -257,6 +257,9 @@ class TWDirectX : public app::TComponent {
   // Start-sequence helpers.
   [[noreturn]] void FailStart(std::uint8_t stage, std::uint8_t kind, const std::string& message, win::HRESULT code);
   [[noreturn]] void FailStartWithText(std::uint8_t stage, const std::string& text);
+  // A stage that ends in an exception of its own (an empty device or z-buffer list) gives back
+  // what the start made before it, as a failing call does, and lets the exception go on.
+  [[noreturn]] void ReleaseAndRethrow(std::uint8_t stage);
   void StartDirectDraw(bool exclusive);
   void StartDirect3D();
   void CreateRenderTarget();

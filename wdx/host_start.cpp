@@ -26,6 +26,12 @@ void TWDirectX::FailStartWithText(std::uint8_t stage, const std::string& text) {
   throw EWDirectXError(text);
 }
 
+void TWDirectX::ReleaseAndRethrow(std::uint8_t stage) {
+  startStage_ = stage;
+  StopAll();
+  throw;
+}
+
 void TWDirectX::StartAll() {
   lastError_.clear();
   OnBeforeStart(this);
@@ -127,7 +133,12 @@ void TWDirectX::StartDirectDraw(bool exclusive) {
 
 void TWDirectX::StartDirect3D() {
   if (!D3D) FailStart(9, ekNone, "TWDirectX.StartAll - No COM for Direct3D", 0);
-  Td3dDeviceInfo device = GetCurrentD3DDevice();
+  Td3dDeviceInfo device;
+  try {
+    device = GetCurrentD3DDevice();
+  } catch (...) {
+    ReleaseAndRethrow(9);  // DirectDraw is up, nothing of Direct3D yet
+  }
   Hardware = device.Hardware;
   WriteTrace(Hardware ? "TWDirectX.StartAll - Device is hardware" : "TWDirectX.StartAll - Device is software");
   deviceCaps_ = Hardware ? halCaps_ : helCaps_;
@@ -160,7 +171,11 @@ void TWDirectX::CreateRenderTarget() {
 
 void TWDirectX::CreateZBuffer(bool videoMemory) {
   TDDPixelFormat_DX6 format{};
-  GetZBufferInfo(zBufferIndex_, format);
+  try {
+    GetZBufferInfo(zBufferIndex_, format);
+  } catch (...) {
+    ReleaseAndRethrow(12);  // the render target is made, no z-buffer yet
+  }
   win::HRESULT hr = CreateZBufferSurface(!videoMemory, videoMemory, format, OutputWidth(), OutputHeight(), ZBuffer);
   if (win::FAILED(hr)) {
     std::string text;

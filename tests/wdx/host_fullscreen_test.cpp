@@ -136,4 +136,14 @@ TEST_F(HostFullScreen, EveryFailingStageReleasesWhatItCreatedAndGivesTheWindowBa
   EXPECT_TRUE(host_->Back3->Active());
 }
 
+// Without a z-buffer format the start fails after the display mode is set and the surfaces are
+// made; the screen and every object still come back.
+TEST_F(HostFullScreen, AStartWithoutZBufferFormatsGivesTheScreenBack) {
+  machine_->Faults().FailCall("IDirect3D7::EnumZBufferFormats", 1, d3d::D3DERR_INITFAILED, true);
+  MakeFullScreenHost(2, "800 x 600 x 32");
+  ASSERT_EQ(host_->ZBufferCount(), 0);
+  EXPECT_ANY_THROW(host_->StartAll());
+  ExpectWindowedAgain("no z-buffer formats");
+}
+
 }  // namespace
