@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "host_fixture.h"
+#include "platform/dsound/dsound.h"
 #include "platform/win/message_box.h"
 #include "platform/win/program.h"
 
@@ -133,6 +134,38 @@ TEST_F(HostStart, WithoutADirect3DObjectTheStartFailsAfterDirectDrawAndReleasesI
   EXPECT_FALSE(host_->Primary->Active());
   EXPECT_EQ(host_->StartStage(), 0);
   EXPECT_EQ(machine_->LiveObjects(), baseline);
+}
+
+// The sound and input objects are checked last: their absence stops a start that has made
+// everything of DirectDraw and Direct3D, and all of that is released again.
+TEST_F(HostStart, WithoutSoundOrInputObjectsTheStartFailsLastAndReleasesEverything) {
+  struct Case {
+    bool sound;
+    const char* expected;
+  };
+  for (const Case& c : {Case{true, "TWDirectX.StartAll - No COM for DirectSound\r"},
+                        Case{false, "TWDirectX.StartAll - No COM for DirectInput\r"}}) {
+    MakeHost();
+    host_->DisableDirectSound = !c.sound;
+    host_->DisableDirectInput = c.sound;
+    if (c.sound) host_->DSound.Reset();
+    else host_->DInput.Reset();
+    const int baseline = machine_->LiveObjects();
+    std::string message;
+    try {
+      host_->StartAll();
+    } catch (const wdx::EWDirectXError& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message, c.expected);
+    EXPECT_FALSE(host_->Active());
+    EXPECT_FALSE(host_->D3DDevice);
+    EXPECT_FALSE(host_->Primary->Active());
+    EXPECT_EQ(host_->StartStage(), 0);
+    EXPECT_EQ(machine_->LiveObjects(), baseline) << c.expected;
+    delete host_;
+    host_ = nullptr;
+  }
 }
 
 TEST_F(HostStart, FailedEnumerationsLeaveTheirListsEmpty) {
