@@ -24,13 +24,6 @@
 namespace demo {
 namespace {
 
-// Button k's table row: function, enabled at start, images, rectangle.
-constexpr TImageButton kButtons[6] = {
-    {true, false, 0, 1, 125, 117, 116, 42},  {true, false, 2, 3, 241, 117, 108, 42},
-    {true, false, 4, 5, 349, 117, 119, 42},  {false, false, 6, 7, 125, 117, 132, 42},
-    {false, false, 8, 9, 257, 117, 75, 42}, {false, false, 10, 11, 332, 117, 136, 42},
-};
-
 void EnableButtons(ControllerState& s, bool viewer) {
   for (int i = 0; i < 6; ++i) s.Buttons[static_cast<std::size_t>(i)].Enabled = viewer ? i >= 3 : i < 3;
 }
@@ -190,7 +183,7 @@ void TMainForm::FormPaint(app::TComponent*) {
 
 void TMainForm::bStartClick(app::TComponent*) {
   Color = 0;
-  for (int i = 0; i < 6; ++i) State.Buttons[static_cast<std::size_t>(i)] = kButtons[i];
+  for (int i = 0; i < 6; ++i) State.Buttons[static_cast<std::size_t>(i)] = kButtonTable[i];
   State.DebugAngle = -1.0;
   SetBorderStyle(app::bsNone);
   SetClientWidth(596);

@@ -45,6 +45,14 @@ struct TImageButton {
   bool Contains(int x, int y) const { return Left < x && x < Left + Width && Top < y && y < Top + Height; }
 };
 
+// The six buttons on the frame as they start: read the text, next song, credits (enabled), then
+// back, up and down for the text viewer; images ImageA (normal) and ImageB (lit), rectangle.
+inline constexpr TImageButton kButtonTable[6] = {
+    {true, false, 0, 1, 125, 117, 116, 42},  {true, false, 2, 3, 241, 117, 108, 42},
+    {true, false, 4, 5, 349, 117, 119, 42},  {false, false, 6, 7, 125, 117, 132, 42},
+    {false, false, 8, 9, 257, 117, 75, 42}, {false, false, 10, 11, 332, 117, 136, 42},
+};
+
 // The controller's state (one form, one set).
 struct ControllerState {
   int DemoState = 0;  // 0 scroller, 1 NFO viewer, 2 credits

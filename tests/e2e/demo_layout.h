@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "demo/main_form.h"
 #include "picture.h"
 
 namespace e2e {
@@ -12,22 +13,22 @@ namespace e2e {
 inline constexpr int kClientWidth = 596;
 inline constexpr int kClientHeight = 692;
 
-// The six image buttons. The demo fills its table inside the form's unit (main_form.cpp, with no
-// header to include), so the rectangles are repeated here; a button is hit strictly inside them.
+// The six image buttons, from the demo's own table; a button is hit strictly inside its rectangle.
 struct DemoButton {
   Rect area;
   std::string_view normalImage, hoverImage;  // "IMAGE" resources
   int CentreX() const { return area.x + area.width / 2; }
   int CentreY() const { return area.y + area.height / 2; }
 };
-inline constexpr std::array<DemoButton, 6> kButtons = {{
-    {{125, 117, 116, 42}, "BTN1A", "BTN1B"},  // open the text viewer
-    {{241, 117, 108, 42}, "BTN2A", "BTN2B"},  // next song
-    {{349, 117, 119, 42}, "BTN3A", "BTN3B"},  // credits, then exit
-    {{125, 117, 132, 42}, "BTN4A", "BTN4B"},  // back to the scroller
-    {{257, 117, 75, 42}, "BTN5A", "BTN5B"},   // scroll the text up
-    {{332, 117, 136, 42}, "BTN6A", "BTN6B"},  // scroll the text down
-}};
+inline constexpr std::array<std::string_view, 12> kButtonImages = {"BTN1A", "BTN1B", "BTN2A", "BTN2B", "BTN3A", "BTN3B",
+                                                                   "BTN4A", "BTN4B", "BTN5A", "BTN5B", "BTN6A", "BTN6B"};
+constexpr DemoButton ButtonOf(const demo::TImageButton& b) {
+  return {{b.Left, b.Top, b.Width, b.Height}, kButtonImages[static_cast<std::size_t>(b.ImageA)],
+          kButtonImages[static_cast<std::size_t>(b.ImageB)]};
+}
+inline constexpr std::array<DemoButton, 6> kButtons = {
+    ButtonOf(demo::kButtonTable[0]), ButtonOf(demo::kButtonTable[1]), ButtonOf(demo::kButtonTable[2]),
+    ButtonOf(demo::kButtonTable[3]), ButtonOf(demo::kButtonTable[4]), ButtonOf(demo::kButtonTable[5])};
 enum ButtonIndex { kReadNfo = 0, kNextSong = 1, kCredits = 2, kBack = 3, kScrollUp = 4, kScrollDown = 5 };
 
 inline constexpr std::uint32_t kOverlayKey = 0xF808F8;  // where the scene shows through the frame
