@@ -1,4 +1,4 @@
-// wdx-inspect image: its one-line report, the PNG it writes, its usage and its failures.
+// wdx-probe image: its one-line report, the PNG it writes, its usage and its failures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,17 +32,17 @@ std::string Slurp(const std::string& path) {
   return text;
 }
 
-class InspectImage : public ::testing::Test {
+class ProbeImage : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() / ("zz_inspect_" + std::to_string(::getpid()));
+    folder_ = std::filesystem::temp_directory_path() / ("zz_probe_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder_);
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
-  Outcome Inspect(const std::string& arguments) const {
+  Outcome Probe(const std::string& arguments) const {
     const std::string out = (folder_ / "out").string(), err = (folder_ / "err").string();
-    const std::string command = std::string(ZZ_BUILD_DIR) + "/wdx-inspect " + arguments + " >" + out + " 2>" + err;
+    const std::string command = std::string(ZZ_BUILD_DIR) + "/wdx-probe " + arguments + " >" + out + " 2>" + err;
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
   }
@@ -50,7 +50,7 @@ class InspectImage : public ::testing::Test {
   std::filesystem::path folder_;
 };
 
-TEST_F(InspectImage, ReportsSizeAndDepth) {
+TEST_F(ProbeImage, ReportsSizeAndDepth) {
   const std::pair<const char*, const char*> cases[] = {
       {"bmp/g_pal8.bmp", "width 127 height 64 bits 8\n"},
       {"bmp/g_pal1.bmp", "width 127 height 64 bits 1\n"},
@@ -59,14 +59,14 @@ TEST_F(InspectImage, ReportsSizeAndDepth) {
       {"jpeg/hopper_gray.jpg", "width 128 height 128 bits 32\n"},
   };
   for (const auto& [file, expected] : cases) {
-    const Outcome run = Inspect("image " + Corpus(file));
+    const Outcome run = Probe("image " + Corpus(file));
     EXPECT_EQ(run.status, 0) << file;
     EXPECT_EQ(run.out, expected);
     EXPECT_EQ(run.err, "");
   }
 }
 
-TEST_F(InspectImage, PngHoldsWhatWasRead) {
+TEST_F(ProbeImage, PngHoldsWhatWasRead) {
   const struct {
     const char* file;
     gdi::PngFormat format;
@@ -74,7 +74,7 @@ TEST_F(InspectImage, PngHoldsWhatWasRead) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     const std::string png = (folder_ / "image.png").string();
-    ASSERT_EQ(Inspect("image " + Corpus(c.file) + " --png " + png).status, 0);
+    ASSERT_EQ(Probe("image " + Corpus(c.file) + " --png " + png).status, 0);
     const gdi::PngImage written = gdi::ReadPng(png);
     std::unique_ptr<gdi::Bitmap> bitmap;
     wdx::TTargaImage tga;
@@ -93,22 +93,22 @@ TEST_F(InspectImage, PngHoldsWhatWasRead) {
   }
 }
 
-TEST_F(InspectImage, UnreadableFilesGiveOneLineAndStatus1) {
+TEST_F(ProbeImage, UnreadableFilesGiveOneLineAndStatus1) {
   for (const char* file : {"bmp/b_badbitcount.bmp", "bmp/b_shortfile.bmp", "jpeg/bad_truncated_jpeg.jpg",
                            "tga/bad_cross_scan_line_truncated.tga", "wav/wav_u8.wav", "absent.bmp"}) {
-    const Outcome run = Inspect("image " + Corpus(file));
+    const Outcome run = Probe("image " + Corpus(file));
     EXPECT_EQ(run.status, 1) << file;
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.rfind("wdx-inspect: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.rfind("wdx-probe: ", 0), 0u) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   }
 }
 
-TEST_F(InspectImage, BadArgumentsPrintUsage) {
+TEST_F(ProbeImage, BadArgumentsPrintUsage) {
   for (const char* arguments : {"", "nosuchcommand", "image", "image a b", "image a --png"}) {
-    const Outcome run = Inspect(arguments);
+    const Outcome run = Probe(arguments);
     EXPECT_EQ(run.status, 2) << arguments;
-    EXPECT_NE(run.err.find("usage: wdx-inspect"), std::string::npos);
+    EXPECT_NE(run.err.find("usage: wdx-probe"), std::string::npos);
   }
 }
 

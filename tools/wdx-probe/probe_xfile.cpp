@@ -1,4 +1,4 @@
-// wdx-inspect xfile: the frame and mesh tree the scene component builds from an X file, with each
+// wdx-probe xfile: the frame and mesh tree the scene component builds from an X file, with each
 // mesh's vertex, face, triangle and material counts and texture names; --json for one JSON object.
 #include <cstdio>
 #include <memory>
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "tools/wdx-inspect/inspect.h"
+#include "tools/wdx-probe/probe.h"
 #include "wdx/xfile_loader.h"
 
-namespace wdx::inspect {
+namespace wdx::probe {
 namespace {
 
 struct MeshFacts {
@@ -101,7 +101,7 @@ void PrintTree(const SceneFacts& scene) {
 
 }  // namespace
 
-int InspectXFile(Args args) {
+int ProbeXFile(Args args) {
   const bool json = args.size() == 2 && args[1] == "--json";
   if (args.size() != 1 && !json) throw UsageError{};
   const std::string& file = args[0];
@@ -121,4 +121,4 @@ int InspectXFile(Args args) {
   return 0;
 }
 
-}  // namespace wdx::inspect
+}  // namespace wdx::probe

@@ -1,10 +1,10 @@
-// wdx-inspect wave: the format and size of a wave as the sound buffers read it, or why they refuse it.
+// wdx-probe wave: the format and size of a wave as the sound buffers read it, or why they refuse it.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
-#include "tools/wdx-inspect/inspect.h"
+#include "tools/wdx-probe/probe.h"
 #include "wdx/common/read_error.h"
 #include "wdx/wave_file.h"
 
@@ -12,9 +12,9 @@
 // is a single unit without further dependencies, so its source is compiled in here.
 #include "wdx/wave_file.cpp"
 
-namespace wdx::inspect {
+namespace wdx::probe {
 
-int InspectWave(Args args) {
+int ProbeWave(Args args) {
   if (args.size() != 1) throw UsageError{};
   const std::string& file = args[0];
   std::ifstream in(file, std::ios::binary);
@@ -29,4 +29,4 @@ int InspectWave(Args args) {
   return 0;
 }
 
-}  // namespace wdx::inspect
+}  // namespace wdx::probe

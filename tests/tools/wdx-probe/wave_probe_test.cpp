@@ -1,4 +1,4 @@
-// wdx-inspect wave: its one-line report for the waves the sound buffers accept, one line on
+// wdx-probe wave: its one-line report for the waves the sound buffers accept, one line on
 // stderr and exit status 1 for those they refuse.
 #include <gtest/gtest.h>
 
@@ -28,9 +28,9 @@ std::string ReadText(const std::string& path) {
   return text;
 }
 
-Outcome InspectWave(const std::string& file) {
-  const std::string base = std::string(ZZ_BUILD_DIR) + "/wave-inspect-" + std::to_string(::getpid());
-  const std::string command = std::string(ZZ_BUILD_DIR) + "/wdx-inspect wave " + std::string(ZZ_TESTDATA) +
+Outcome ProbeWave(const std::string& file) {
+  const std::string base = std::string(ZZ_BUILD_DIR) + "/wave-probe-" + std::to_string(::getpid());
+  const std::string command = std::string(ZZ_BUILD_DIR) + "/wdx-probe wave " + std::string(ZZ_TESTDATA) +
                               "/wav/" + file + " >" + base + ".out 2>" + base + ".err";
   const int status = std::system(command.c_str());
   Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(base + ".out"), ReadText(base + ".err")};
@@ -39,21 +39,21 @@ Outcome InspectWave(const std::string& file) {
   return outcome;
 }
 
-TEST(InspectWave, ReportsTheWavesTheBuffersAccept) {
+TEST(ProbeWave, ReportsTheWavesTheBuffersAccept) {
   const std::pair<const char*, const char*> cases[] = {
       {"footfall00.wav", "format 1 channels 2 rate 44100 bits 16 data 14876 samples 3719\n"},
       {"wav_s16.wav", "format 1 channels 1 rate 44100 bits 16 data 88200 samples 44100\n"},
       {"wav_u8.wav", "format 1 channels 1 rate 44100 bits 8 data 44100 samples 44100\n"},
   };
   for (const auto& [file, line] : cases) {
-    Outcome outcome = InspectWave(file);
+    Outcome outcome = ProbeWave(file);
     EXPECT_EQ(outcome.status, 0) << file;
     EXPECT_EQ(outcome.out, line) << file;
     EXPECT_EQ(outcome.err, "") << file;
   }
 }
 
-TEST(InspectWave, RefusedWavesGiveOneLineAndStatusOne) {
+TEST(ProbeWave, RefusedWavesGiveOneLineAndStatusOne) {
   const std::pair<const char*, const char*> cases[] = {
       {"test-44100Hz-2ch-32bit-float-le.wav", "format tag 0x0003 is not PCM"},
       {"wav_ima_adpcm.wav", "format tag 0x0011 is not PCM"},
@@ -62,7 +62,7 @@ TEST(InspectWave, RefusedWavesGiveOneLineAndStatusOne) {
       {"no-such.wav", "cannot be opened"},
   };
   for (const auto& [file, reason] : cases) {
-    Outcome outcome = InspectWave(file);
+    Outcome outcome = ProbeWave(file);
     EXPECT_EQ(outcome.status, 1) << file;
     EXPECT_EQ(outcome.out, "") << file;
     EXPECT_NE(outcome.err.find(reason), std::string::npos) << file << ": " << outcome.err;

@@ -1,14 +1,14 @@
-// wdx-inspect image: what LoadImage reads from an image file, optionally written out as PNG.
+// wdx-probe image: what LoadImage reads from an image file, optionally written out as PNG.
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/gdi/png.h"
-#include "tools/wdx-inspect/inspect.h"
+#include "tools/wdx-probe/probe.h"
 #include "wdx/common/image_sources.h"
 
-namespace wdx::inspect {
+namespace wdx::probe {
 namespace {
 
 std::vector<std::uint8_t> BitmapRgb(const gdi::Bitmap& bitmap) {
@@ -34,7 +34,7 @@ std::vector<std::uint8_t> TargaRgba(const TTargaImage& image) {
 
 }  // namespace
 
-int InspectImage(Args args) {
+int ProbeImage(Args args) {
   const bool toPng = args.size() == 3 && args[1] == "--png";
   if (args.size() != 1 && !toPng) throw UsageError{};
   const std::string& file = args[0];
@@ -53,4 +53,4 @@ int InspectImage(Args args) {
   return 0;
 }
 
-}  // namespace wdx::inspect
+}  // namespace wdx::probe

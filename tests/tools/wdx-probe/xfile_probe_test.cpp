@@ -1,4 +1,4 @@
-// wdx-inspect xfile: the scene tree as text, the one JSON object, and one line on stderr with exit
+// wdx-probe xfile: the scene tree as text, the one JSON object, and one line on stderr with exit
 // status 1 for files the scene component cannot read.
 #include <gtest/gtest.h>
 
@@ -27,10 +27,10 @@ std::string ReadText(const std::string& path) {
   return text;
 }
 
-Outcome InspectXFile(const std::string& arguments) {
-  const std::string base = std::string(ZZ_BUILD_DIR) + "/xfile-inspect-" + std::to_string(::getpid());
+Outcome ProbeXFile(const std::string& arguments) {
+  const std::string base = std::string(ZZ_BUILD_DIR) + "/xfile-probe-" + std::to_string(::getpid());
   const std::string command =
-      std::string(ZZ_BUILD_DIR) + "/wdx-inspect xfile " + arguments + " >" + base + ".out 2>" + base + ".err";
+      std::string(ZZ_BUILD_DIR) + "/wdx-probe xfile " + arguments + " >" + base + ".out 2>" + base + ".err";
   const int status = std::system(command.c_str());
   Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(base + ".out"), ReadText(base + ".err")};
   std::remove((base + ".out").c_str());
@@ -40,8 +40,8 @@ Outcome InspectXFile(const std::string& arguments) {
 
 std::string Corpus(const char* file) { return std::string(ZZ_TESTDATA) + "/xfile/" + file; }
 
-TEST(InspectXFile, TreeAsText) {
-  const Outcome outcome = InspectXFile(Corpus("test_cube_text.x"));
+TEST(ProbeXFile, TreeAsText) {
+  const Outcome outcome = ProbeXFile(Corpus("test_cube_text.x"));
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.out,
             "frame \"Root\"\n"
@@ -51,7 +51,7 @@ TEST(InspectXFile, TreeAsText) {
   EXPECT_EQ(outcome.err, "");
 }
 
-TEST(InspectXFile, OneJsonObject) {
+TEST(ProbeXFile, OneJsonObject) {
   const std::pair<const char*, const char*> cases[] = {
       {"test_cube_binary.x",
        "{\"frames\": 2, \"meshes\": [{\"name\": \"Cube\", \"vertices\": 24, \"faces\": 12, \"triangles\": 12, "
@@ -64,16 +64,16 @@ TEST(InspectXFile, OneJsonObject) {
        "\"vertices\": 303, \"faces\": 599, \"triangles\": 602}}\n"},
   };
   for (const auto& [file, json] : cases) {
-    const Outcome outcome = InspectXFile(Corpus(file) + " --json");
+    const Outcome outcome = ProbeXFile(Corpus(file) + " --json");
     EXPECT_EQ(outcome.status, 0) << file;
     EXPECT_EQ(outcome.out, json) << file;
   }
 }
 
-TEST(InspectXFile, UnreadableFilesGiveOneLineAndStatusOne) {
+TEST(ProbeXFile, UnreadableFilesGiveOneLineAndStatusOne) {
   const std::string files[] = {Corpus("bad_OV_GetNextToken.x"), Corpus("no-such-file.x"), Corpus("../MANIFEST.md")};
   for (const std::string& file : files) {
-    const Outcome outcome = InspectXFile(file + " --json");
+    const Outcome outcome = ProbeXFile(file + " --json");
     EXPECT_EQ(outcome.status, 1) << file;
     EXPECT_EQ(outcome.out, "") << file;
     EXPECT_NE(outcome.err.find(file), std::string::npos) << outcome.err;
@@ -81,9 +81,9 @@ TEST(InspectXFile, UnreadableFilesGiveOneLineAndStatusOne) {
   }
 }
 
-TEST(InspectXFile, MisuseShowsTheUsage) {
-  EXPECT_EQ(InspectXFile("").status, 2);
-  EXPECT_EQ(InspectXFile(Corpus("tiger.x") + " --yaml").status, 2);
+TEST(ProbeXFile, MisuseShowsTheUsage) {
+  EXPECT_EQ(ProbeXFile("").status, 2);
+  EXPECT_EQ(ProbeXFile(Corpus("tiger.x") + " --yaml").status, 2);
 }
 
 }  // namespace
