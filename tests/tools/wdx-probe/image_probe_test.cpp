@@ -2,35 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/gdi/png.h"
+#include "probe_run.h"
 #include "wdx/common/image_sources.h"
 
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+using probe_test::Outcome;
 
 std::string Corpus(const std::string& relative) { return std::string(ZZ_TESTDATA) + "/" + relative; }
-
-std::string Slurp(const std::string& path) {
-  std::string text;
-  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-    std::array<char, 4096> buffer;
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), f)) > 0;) text.append(buffer.data(), n);
-    std::fclose(f);
-  }
-  return text;
-}
 
 class ProbeImage : public ::testing::Test {
  protected:
@@ -40,12 +24,7 @@ class ProbeImage : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
-  Outcome Probe(const std::string& arguments) const {
-    const std::string out = (folder_ / "out").string(), err = (folder_ / "err").string();
-    const std::string command = std::string(ZZ_BUILD_DIR) + "/wdx-probe " + arguments + " >" + out + " 2>" + err;
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
-  }
+  static Outcome Probe(const std::string& arguments) { return probe_test::RunProbe(arguments); }
 
   std::filesystem::path folder_;
 };

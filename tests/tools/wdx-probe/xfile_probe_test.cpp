@@ -2,41 +2,15 @@
 // status 1 for files the scene component cannot read.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "probe_run.h"
 
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+using probe_test::Outcome;
 
-std::string ReadText(const std::string& path) {
-  std::string text;
-  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-    std::array<char, 4096> buffer;
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), f)) > 0;) text.append(buffer.data(), n);
-    std::fclose(f);
-  }
-  return text;
-}
-
-Outcome ProbeXFile(const std::string& arguments) {
-  const std::string base = std::string(ZZ_BUILD_DIR) + "/xfile-probe-" + std::to_string(::getpid());
-  const std::string command =
-      std::string(ZZ_BUILD_DIR) + "/wdx-probe xfile " + arguments + " >" + base + ".out 2>" + base + ".err";
-  const int status = std::system(command.c_str());
-  Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(base + ".out"), ReadText(base + ".err")};
-  std::remove((base + ".out").c_str());
-  std::remove((base + ".err").c_str());
-  return outcome;
-}
+Outcome ProbeXFile(const std::string& arguments) { return probe_test::RunProbe("xfile " + arguments); }
 
 std::string Corpus(const char* file) { return std::string(ZZ_TESTDATA) + "/xfile/" + file; }
 
