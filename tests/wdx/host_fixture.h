@@ -44,6 +44,16 @@ class HostFixture : public ::testing::Test {
   }
 
   // A host as the demo configures it (windowed, Direct3D on, a z-buffer), loaded.
+  // Runs StartAll; the text of the host error it raised, empty when it raised none.
+  std::string StartAllError() {
+    try {
+      host_->StartAll();
+    } catch (const wdx::EWDirectXError& e) {
+      return e.what();
+    }
+    return {};
+  }
+
   wdx::TWDirectX* MakeHost(bool load = true) {
     host_ = new wdx::TWDirectX(form_);
     host_->DisableDirect3D = false;

@@ -120,12 +120,7 @@ TEST_F(HostFullScreen, EveryFailingStageReleasesWhatItCreatedAndGivesTheWindowBa
     machine_->Faults().Clear();
     machine_->Faults().FailCall(c.call, c.nth, c.code, c.everyCallAfter);
     events_.clear();
-    std::string message;
-    try {
-      host_->StartAll();
-    } catch (const wdx::EWDirectXError& e) {
-      message = e.what();
-    }
+    const std::string message = StartAllError();
     EXPECT_EQ(message, c.expected) << context;
     ExpectWindowedAgain(context);
     EXPECT_EQ(events_, (std::vector<std::string>{"AfterStop"})) << context;

@@ -82,12 +82,7 @@ TEST_F(HostStart, EveryFailingStageReportsItselfAndReleasesWhatItCreated) {
     machine_->Faults().Clear();
     machine_->Faults().FailCall(c.call, c.nth, fault, c.everyCallAfter);
     events_.clear();
-    std::string message;
-    try {
-      host_->StartAll();
-    } catch (const wdx::EWDirectXError& e) {
-      message = e.what();
-    }
+    const std::string message = StartAllError();
     EXPECT_EQ(message.rfind(c.expectedPrefix, 0), 0u) << c.call << " #" << c.nth << ": " << message;
     EXPECT_FALSE(host_->Active()) << c.call;
     EXPECT_EQ(host_->StartStage(), 0) << c.call;
@@ -151,12 +146,7 @@ TEST_F(HostStart, WithoutSoundOrInputObjectsTheStartFailsLastAndReleasesEverythi
     if (c.sound) host_->DSound.Reset();
     else host_->DInput.Reset();
     const int baseline = machine_->LiveObjects();
-    std::string message;
-    try {
-      host_->StartAll();
-    } catch (const wdx::EWDirectXError& e) {
-      message = e.what();
-    }
+    const std::string message = StartAllError();
     EXPECT_EQ(message, c.expected);
     EXPECT_FALSE(host_->Active());
     EXPECT_FALSE(host_->D3DDevice);

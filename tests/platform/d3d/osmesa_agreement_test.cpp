@@ -71,16 +71,6 @@ D3DMATERIAL7 Lit(float r, float g, float b) {
   return m;
 }
 
-D3DLIGHT7 LightOf(DWORD type) {
-  D3DLIGHT7 light;
-  light.dltType = type;
-  light.dcvDiffuse = {1, 1, 1, 1};
-  light.dcvSpecular = {1, 1, 1, 1};
-  light.dvRange = 100;
-  light.dvAttenuation0 = 1;
-  return light;
-}
-
 AgreementScene PerspectiveScene() {
   AgreementScene s;
   s.view = Identity();

@@ -99,6 +99,16 @@ D3DMATRIX Perspective(float fovY, float aspect, float zNear, float zFar) {
   return m;
 }
 
+D3DLIGHT7 LightOf(DWORD type) {
+  D3DLIGHT7 light;
+  light.dltType = type;
+  light.dcvDiffuse = {1, 1, 1, 1};
+  light.dcvSpecular = {1, 1, 1, 1};
+  light.dvRange = 100;
+  light.dvAttenuation0 = 1;
+  return light;
+}
+
 D3DMATERIAL7 Material(float r, float g, float b, float a) {
   D3DMATERIAL7 m;
   m.diffuse = {r, g, b, a};

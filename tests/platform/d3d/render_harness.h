@@ -43,6 +43,8 @@ std::vector<D3DVERTEX> FacingGrid(int cells, float x0, float y0, float x1, float
 std::vector<D3DVERTEX> Floor(float y, float zNear, float zFar, float halfWidth, float repeat);
 D3DMATRIX Perspective(float fovY, float aspect, float zNear, float zFar);
 D3DMATERIAL7 Material(float r, float g, float b, float a = 1);
+// A white light of `type` (diffuse and specular) with range 100 and constant attenuation 1.
+D3DLIGHT7 LightOf(DWORD type);
 void Draw(IDirect3DDevice7* device, std::vector<D3DVERTEX>& vertices);
 
 // A texture whose texels come from `texel(x, y)` (raw values of `format`).

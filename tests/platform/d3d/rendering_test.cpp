@@ -22,16 +22,6 @@ void Lit(IDirect3DDevice7* device, const D3DLIGHT7& light, D3DCOLOR ambient) {
   device->SetMaterial(&material);
 }
 
-D3DLIGHT7 LightOf(DWORD type) {
-  D3DLIGHT7 light;
-  light.dltType = type;
-  light.dcvDiffuse = {1, 1, 1, 1};
-  light.dcvSpecular = {1, 1, 1, 1};
-  light.dvRange = 100;
-  light.dvAttenuation0 = 1;
-  return light;
-}
-
 void DirectionalScene(Harness& h) {
   D3DLIGHT7 light = LightOf(D3DLIGHT_DIRECTIONAL);
   light.dvDirection = {0.5f, -0.5f, 1};
