@@ -1,6 +1,7 @@
 // The span kernels built for the scalar path (compile options in CMakeLists.txt).
 #include "platform/d3d/span_kernels.h"
 
+#include <bit>
 #include <cstring>
 
 #define ZZ_SCALAR_KERNELS

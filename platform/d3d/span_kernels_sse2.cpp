@@ -1,6 +1,7 @@
 // The span kernels built for the sse2 path (compile options in CMakeLists.txt).
 #include "platform/d3d/span_kernels.h"
 
+#include <bit>
 #include <cstring>
 
 namespace d3d::kernels_sse2 {

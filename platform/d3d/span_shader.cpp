@@ -159,12 +159,15 @@ void ShadeModulatedSpan(const DrawContext& c, const TriangleSetup& t, const Span
 }
 
 // Narrows the span to the pixels from its first to its last unkeyed one, leaving their key flags
-// in b.keys: sprites are mostly clear, and the clear ends of a row then cost no depth test.
-// False when no pixel is left, or when the keys are found while sampling instead.
-bool TrimToUnkeyed(const DrawContext& c, const TriangleSetup& t, SpanPosition& s, SpanBuffers& b, bool& trimmed) {
+// in b.keys and their texture coordinates in b.u and b.v from `first` on: sprites are mostly
+// clear, and the clear ends of a row then cost no depth test. False when no pixel is left, or
+// when the keys are found while sampling instead.
+bool TrimToUnkeyed(const DrawContext& c, const TriangleSetup& t, SpanPosition& s, SpanBuffers& b, bool& trimmed,
+                   int& first) {
   trimmed = false;
-  if (c.keyStage < 0 || !NearestKeysSpan(*c.kernels, c.state.stages[c.keyStage], t, s, b.keys)) return true;
-  int first = FirstClear(b.keys, s.count);
+  first = 0;
+  if (c.keyStage < 0 || !NearestKeysSpan(*c.kernels, c.state.stages[c.keyStage], t, s, b.keys, b.u, b.v)) return true;
+  first = FirstClear(b.keys, s.count);
   if (first == s.count) return false;
   int last = LastClear(b.keys, s.count);
   if (first > 0) std::memmove(b.keys, b.keys + first, static_cast<std::size_t>(last - first + 1));
@@ -180,7 +183,8 @@ bool TrimToUnkeyed(const DrawContext& c, const TriangleSetup& t, SpanPosition& s
 void ShadeSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& span, SpanBuffers& b) {
   SpanPosition s = span;
   bool keysKnown = false;
-  if (!TrimToUnkeyed(c, t, s, b, keysKnown)) return;
+  int first = 0;
+  if (!TrimToUnkeyed(c, t, s, b, keysKnown, first)) return;
   if (!DepthTestSpan(c, t, s, b)) return;
   if (keysKnown) {
     if (!ClearKeyed(b.mask, b.keys, s.count)) return;
@@ -191,7 +195,9 @@ void ShadeSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition&
     const StageState& stage = c.state.stages[i];
     if (!stage.texture) continue;
     bool applyKeys = i == c.keyStage && !keysApplied;
-    SampleTextureSpan(*c.kernels, stage, applyKeys, t, s, b.mask, b.texel[i]);
+    KnownCoordinates known;
+    if (keysKnown && i == c.keyStage) known = {b.u + first, b.v + first};
+    SampleTextureSpan(*c.kernels, stage, applyKeys, t, s, b.mask, b.texel[i], known);
     if (applyKeys && !AnySet(b.mask, s.count)) return;
     keysApplied |= applyKeys;
   }

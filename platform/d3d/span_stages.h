@@ -42,6 +42,10 @@ struct SpanBuffers {
   alignas(32) std::uint32_t scratch[kSpanMax];
   alignas(32) std::uint32_t combined[kSpanMax];
   alignas(32) std::uint8_t keys[kSpanMax];
+  // Texture coordinates of the key test, kept for the filter of the same stage. A trimmed span
+  // reads them from an offset, so they have a group of room behind the span.
+  alignas(32) float u[kSpanMax + 8];
+  alignas(32) float v[kSpanMax + 8];
 };
 
 // Where a span lies: pixel row y, pixels x .. x + count - 1, and its offset from the triangle's origin.
@@ -61,13 +65,19 @@ bool DepthTestSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosit
 void DepthWriteSpan(const DrawContext& c, const SpanPosition& s, const SpanBuffers& b);
 void InterpolateColorsSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b);
 // The colour-key flags of the span's pixels, when the stage's texture is filtered by the span
-// kernels (wrapped, bilinear, one level); false, and nothing written, for every other texture.
+// kernels (wrapped, bilinear, one level), with the texture coordinates they came from in u and v;
+// false, and nothing written, for every other texture.
 bool NearestKeysSpan(const SpanKernels& kernels, const StageState& stage, const TriangleSetup& t, const SpanPosition& s,
-                     std::uint8_t* keys);
+                     std::uint8_t* keys, float* u, float* v);
+// Texture coordinates a stage already has for the span (from NearestKeysSpan), or none.
+struct KnownCoordinates {
+  const float* u = nullptr;
+  const float* v = nullptr;
+};
 // Samples the stage's texture over the span into `out`. With `applyKeys` the pixels whose nearest
 // texel is keyed leave `mask`; groups of 8 pixels that have no pixel left in `mask` may stay unsampled.
 void SampleTextureSpan(const SpanKernels& kernels, const StageState& stage, bool applyKeys, const TriangleSetup& t,
-                       const SpanPosition& s, std::uint8_t* mask, std::uint32_t* out);
+                       const SpanPosition& s, std::uint8_t* mask, std::uint32_t* out, KnownCoordinates known = {});
 void CombineStagesSpan(const DrawContext& c, const SpanPosition& s, SpanBuffers& b);
 void AlphaTestSpan(const DrawContext& c, const SpanPosition& s, SpanBuffers& b);
 void FogSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b);

@@ -206,11 +206,16 @@ void KernelCoordinates(const SpanKernels& k, const TriangleSetup& t, const SpanP
 // Wrapped bilinear sampling of a power-of-two texture, by the span kernels. The key test comes
 // first: it needs one flag per pixel, and the filter then skips groups that nothing shows.
 bool SampleWithKernels(const SpanKernels& k, const StageState& stage, bool applyKeys, const TriangleSetup& t,
-                       const SpanPosition& s, std::uint8_t* mask, std::uint32_t* out) {
+                       const SpanPosition& s, std::uint8_t* mask, std::uint32_t* out, KnownCoordinates known) {
   if (!SuitsKernels(stage)) return false;
   const TextureLevel& level = stage.texture->levels[0];
-  alignas(32) float u[kSpanMax], v[kSpanMax];
-  KernelCoordinates(k, t, s, u, v);
+  alignas(32) float ownU[kSpanMax], ownV[kSpanMax];
+  const float *u = known.u, *v = known.v;
+  if (!u || !v) {
+    KernelCoordinates(k, t, s, ownU, ownV);
+    u = ownU;
+    v = ownV;
+  }
   if (applyKeys && !level.keyed.empty()) {
     alignas(32) std::uint8_t keys[kSpanMax];
     k.nearestKeysWrap(level.keyed.data(), level.width, level.height, u, v, s.count, keys);
@@ -234,18 +239,17 @@ void SampleSingleLevel(const StageState& stage, bool applyKeys, const TriangleSe
 }  // namespace
 
 bool NearestKeysSpan(const SpanKernels& kernels, const StageState& stage, const TriangleSetup& t, const SpanPosition& s,
-                     std::uint8_t* keys) {
+                     std::uint8_t* keys, float* u, float* v) {
   if (!SuitsKernels(stage) || stage.texture->levels[0].keyed.empty()) return false;
   const TextureLevel& level = stage.texture->levels[0];
-  alignas(32) float u[kSpanMax], v[kSpanMax];
   KernelCoordinates(kernels, t, s, u, v);
   kernels.nearestKeysWrap(level.keyed.data(), level.width, level.height, u, v, s.count, keys);
   return true;
 }
 
 void SampleTextureSpan(const SpanKernels& kernels, const StageState& stage, bool applyKeys, const TriangleSetup& t,
-                       const SpanPosition& s, std::uint8_t* mask, std::uint32_t* out) {
-  if (SampleWithKernels(kernels, stage, applyKeys, t, s, mask, out)) return;
+                       const SpanPosition& s, std::uint8_t* mask, std::uint32_t* out, KnownCoordinates known) {
+  if (SampleWithKernels(kernels, stage, applyKeys, t, s, mask, out, known)) return;
   if (!NeedsLevelOfDetail(stage)) {
     if (stage.magFilter == Filter::kLinear) return SampleSingleLevel<Filter::kLinear>(stage, applyKeys, t, s, mask, out);
     return SampleSingleLevel<Filter::kPoint>(stage, applyKeys, t, s, mask, out);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -94,6 +95,51 @@ TEST_P(SpanKernelsTest, DepthAndTextureKernelsMatchTheScalarOnes) {
     fast().nearestKeysWrap(keyed.data(), side, side, x.u, x.v, count, x.keys);
     scalar().nearestKeysWrap(keyed.data(), side, side, y.u, y.v, count, y.keys);
     EXPECT_EQ(Head(x.keys, count), Head(y.keys, count)) << "nearest keys " << count;
+  }
+}
+
+// Rows of samples that cross the texture's seams: groups with and without a pixel on the last
+// column or row (where the right-hand or lower neighbour wraps to the other side), on textures
+// wider than high and higher than wide. Every level gives the scalar colours, and the key flag is
+// the one of the texel the sample lies in, the texel a bilinear filter weights most.
+TEST_P(SpanKernelsTest, SamplesAcrossTheSeamsMatchTheScalarOnesAndKeyTheNearestTexel) {
+  struct Case {
+    int width, height;
+    float u0, du, v0, dv;
+  };
+  const Case cases[] = {
+      {16, 16, 0.80f, 0.0070f, 0.30f, 0.0f},     // across the right seam, one row
+      {32, 8, -0.20f, 0.0110f, 0.97f, -0.0013f},  // across both seams, sloping
+      {8, 64, 1.70f, 0.0230f, -0.01f, 0.0031f},   // several periods across, wrapping below zero
+      {64, 4, 0.999f, 0.0001f, 0.1f, 0.02f},      // every group near the right edge
+  };
+  std::uniform_int_distribution<std::uint32_t> word;
+  for (const Case& c : cases) {
+    std::vector<std::uint32_t> texels(static_cast<std::size_t>(c.width * c.height));
+    std::vector<std::uint8_t> keyed(texels.size() + 3);
+    for (std::uint32_t& t : texels) t = word(random_);
+    for (std::size_t i = 0; i < texels.size(); ++i) keyed[i] = static_cast<std::uint8_t>(texels[i] & 1);
+    Spans x, y;
+    for (int i = 0; i < kSpanMax; ++i) {
+      x.u[i] = c.u0 + c.du * static_cast<float>(i);
+      x.v[i] = c.v0 + c.dv * static_cast<float>(i);
+    }
+    y = x;
+    fast().bilinearWrap(texels.data(), c.width, c.height, x.u, x.v, nullptr, kSpanMax, x.out);
+    scalar().bilinearWrap(texels.data(), c.width, c.height, y.u, y.v, nullptr, kSpanMax, y.out);
+    EXPECT_EQ(Head(x.out, kSpanMax), Head(y.out, kSpanMax)) << "bilinear " << c.width << "x" << c.height;
+    fast().nearestKeysWrap(keyed.data(), c.width, c.height, x.u, x.v, kSpanMax, x.keys);
+    scalar().nearestKeysWrap(keyed.data(), c.width, c.height, y.u, y.v, kSpanMax, y.keys);
+    EXPECT_EQ(Head(x.keys, kSpanMax), Head(y.keys, kSpanMax)) << "keys " << c.width << "x" << c.height;
+    for (int i = 0; i < kSpanMax; ++i) {
+      // The bilinear footprint's corner and weights in double precision: the larger weight picks.
+      double fu = static_cast<double>(x.u[i]) * c.width - 0.5, fv = static_cast<double>(x.v[i]) * c.height - 0.5;
+      double cu = std::floor(fu), cv = std::floor(fv);
+      int nx = static_cast<int>(cu) + (fu - cu >= 0.5 ? 1 : 0), ny = static_cast<int>(cv) + (fv - cv >= 0.5 ? 1 : 0);
+      nx = ((nx % c.width) + c.width) % c.width;
+      ny = ((ny % c.height) + c.height) % c.height;
+      ASSERT_EQ(x.keys[i], keyed[static_cast<std::size_t>(ny * c.width + nx)]) << "pixel " << i;
+    }
   }
 }
 
