@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/d3d/unkeyed_columns.h"
+
 namespace d3d {
 
 enum class ColorLayout : std::uint8_t { kRgb565, kRgb555, kXrgb8888 };
@@ -27,11 +29,13 @@ struct DepthTarget {
 };
 
 // One mip level as packed 0xAARRGGBB texels; `keyed` marks texels equal to the source colour key
-// (empty when the surface has none; otherwise followed by three bytes of padding).
+// (empty when the surface has none; otherwise followed by three bytes of padding), and
+// `unkeyedColumns` tells where in each row the unkeyed texels lie (built when keyed).
 struct TextureLevel {
   int width = 0, height = 0;
   std::vector<std::uint32_t> texels;
   std::vector<std::uint8_t> keyed;
+  UnkeyedColumns unkeyedColumns;
 };
 
 struct TextureImage {

@@ -160,13 +160,16 @@ void ShadeModulatedSpan(const DrawContext& c, const TriangleSetup& t, const Span
 
 // Narrows the span to the pixels from its first to its last unkeyed one, leaving their key flags
 // in b.keys and their texture coordinates in b.u and b.v from `first` on: sprites are mostly
-// clear, and the clear ends of a row then cost no depth test. False when no pixel is left, or
-// when the keys are found while sampling instead.
+// clear, and the clear ends of a row then cost no depth test. False when no pixel is left;
+// `trimmed` stays false when the keys are found while sampling instead.
 bool TrimToUnkeyed(const DrawContext& c, const TriangleSetup& t, SpanPosition& s, SpanBuffers& b, bool& trimmed,
                    int& first) {
   trimmed = false;
   first = 0;
-  if (c.keyStage < 0 || !NearestKeysSpan(*c.kernels, c.state.stages[c.keyStage], t, s, b.keys, b.u, b.v)) return true;
+  if (c.keyStage < 0) return true;
+  KeyLookup lookup = NearestKeysSpan(*c.kernels, c.state.stages[c.keyStage], t, s, b.keys, b.u, b.v);
+  if (lookup == KeyLookup::kNotHere) return true;
+  if (lookup == KeyLookup::kAllKeyed) return false;
   first = FirstClear(b.keys, s.count);
   if (first == s.count) return false;
   int last = LastClear(b.keys, s.count);

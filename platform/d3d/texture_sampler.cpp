@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 
+#include "platform/d3d/keyed_margins.h"
 #include "platform/d3d/span_stages.h"
 
 namespace d3d {
@@ -238,13 +239,14 @@ void SampleSingleLevel(const StageState& stage, bool applyKeys, const TriangleSe
 
 }  // namespace
 
-bool NearestKeysSpan(const SpanKernels& kernels, const StageState& stage, const TriangleSetup& t, const SpanPosition& s,
-                     std::uint8_t* keys, float* u, float* v) {
-  if (!SuitsKernels(stage) || stage.texture->levels[0].keyed.empty()) return false;
+KeyLookup NearestKeysSpan(const SpanKernels& kernels, const StageState& stage, const TriangleSetup& t, SpanPosition& s,
+                          std::uint8_t* keys, float* u, float* v) {
+  if (!SuitsKernels(stage) || stage.texture->levels[0].keyed.empty()) return KeyLookup::kNotHere;
   const TextureLevel& level = stage.texture->levels[0];
+  if (NarrowToUnkeyedColumns(level, t, s) == MarginResult::kAllKeyed) return KeyLookup::kAllKeyed;
   KernelCoordinates(kernels, t, s, u, v);
   kernels.nearestKeysWrap(level.keyed.data(), level.width, level.height, u, v, s.count, keys);
-  return true;
+  return KeyLookup::kFound;
 }
 
 void SampleTextureSpan(const SpanKernels& kernels, const StageState& stage, bool applyKeys, const TriangleSetup& t,

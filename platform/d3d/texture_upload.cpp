@@ -138,6 +138,8 @@ HRESULT ConvertLevel(ddraw::IDirectDrawSurface7* surface, TextureLevel& level, b
         if (key.present) level.keyed[out + x] = (raw & key.compareMask) == key.value ? 1 : 0;
       }
     }
+    if (key.present) level.unkeyedColumns.Build(level.keyed.data(), width, height);
+    else level.unkeyedColumns.Clear();
   }
   surface->Unlock(nullptr);
   return hr;
