@@ -8,7 +8,7 @@ namespace d3d {
 namespace {
 
 // Below this many pixels a span's keys cost less than the narrowing.
-constexpr int kShortestNarrowed = 16;
+constexpr int kShortestNarrowed = 40;
 
 // A texture coordinate along the span as a projective function of the pixel index k:
 // size * (a + b k) / (c + d k), where c + d k is the span's 1/w.
@@ -45,7 +45,8 @@ MarginResult NarrowToUnkeyedColumns(const TextureLevel& level, const TriangleSet
   // Unkeyed columns repeat every width texels: keep the hull of the repeats the span meets.
   const double width = level.width, low = columns.first - 1.0, high = columns.last + 2.0;
   const double uMin = std::min(u0, u1), uMax = std::max(u0, u1);
-  double firstRepeat = std::ceil((uMin - high) / width), lastRepeat = std::floor((uMax - low) / width);
+  const double perWidth = 1.0 / width;  // the margins absorb the product's rounding
+  double firstRepeat = std::ceil((uMin - high) * perWidth), lastRepeat = std::floor((uMax - low) * perWidth);
   if (firstRepeat > lastRepeat) return MarginResult::kAllKeyed;
   double keepFrom = std::max(uMin, low + firstRepeat * width), keepTo = std::min(uMax, high + lastRepeat * width);
   if (keepFrom == uMin && keepTo == uMax) return MarginResult::kNarrowed;

@@ -138,14 +138,43 @@ void InterpolateColorsSpan(const DrawContext& c, const TriangleSetup& t, const S
 
 namespace {
 
+const ColorPlanes& ColorPlanesOf(const TriangleSetup& t, ColorPlanes& planes) {
+  if (planes.triangle == &t) return planes;
+  planes.triangle = &t;
+  constexpr int kPlane[8] = {kAttrDiffuseA, kAttrDiffuseR, kAttrDiffuseG, kAttrDiffuseB,
+                             -1, kAttrSpecularR, kAttrSpecularG, kAttrSpecularB};
+  for (int k = 0; k < 8; ++k) {
+    AttributePlane p = kPlane[k] < 0 ? AttributePlane{} : t.planes[kPlane[k]];
+    planes.at0[k] = p.at0;
+    planes.dx[k] = p.dx;
+    planes.dy[k] = p.dy;
+    std::int32_t ignored;
+    Channel(p, SpanPosition{}, ignored, planes.step[k]);
+  }
+  return planes;
+}
+
+// The eight ramp starts of a span, each exactly as Channel finds it.
+void ColorStarts(const ColorPlanes& planes, const SpanPosition& s, std::int32_t* start) {
+  constexpr float kScale = 255.0f * 65536.0f;
+  for (int k = 0; k < 8; ++k) {
+    float v = planes.at0[k] + planes.dx[k] * s.relX + planes.dy[k] * s.relY;
+    start[k] = static_cast<std::int32_t>(std::clamp(v, -2.0f, 2.0f) * kScale) + 32768;
+  }
+}
+
 // Colours, the stage, specular, alpha test and fog in the kernels' one pass.
 void ShadeModulatedSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b) {
   ModulatedSpan p;
-  for (int k = 0; k < 3; ++k) {
-    Channel(t.planes[kAttrDiffuseR + k], s, p.diffuse.start[k + 1], p.diffuse.step[k + 1]);
-    Channel(t.planes[kAttrSpecularR + k], s, p.specular.start[k + 1], p.specular.step[k + 1]);
+  const ColorPlanes& planes = ColorPlanesOf(t, b.colorPlanes);
+  std::int32_t start[8];
+  ColorStarts(planes, s, start);
+  for (int k = 0; k < 4; ++k) {
+    p.diffuse.start[k] = start[k];
+    p.diffuse.step[k] = planes.step[k];
+    p.specular.start[k] = start[4 + k];
+    p.specular.step[k] = planes.step[4 + k];
   }
-  Channel(t.planes[kAttrDiffuseA], s, p.diffuse.start[0], p.diffuse.step[0]);
   p.specular.start[0] = p.specular.step[0] = 0;
   p.specularOn = c.state.specular;
   p.fogOn = c.state.fog;
@@ -183,8 +212,7 @@ bool TrimToUnkeyed(const DrawContext& c, const TriangleSetup& t, SpanPosition& s
 
 }  // namespace
 
-void ShadeSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& span, SpanBuffers& b) {
-  SpanPosition s = span;
+void ShadeSpan(const DrawContext& c, const TriangleSetup& t, SpanPosition s, SpanBuffers& b) {
   bool keysKnown = false;
   int first = 0;
   if (!TrimToUnkeyed(c, t, s, b, keysKnown, first)) return;

@@ -30,6 +30,14 @@ struct DrawContext {
   const SpanKernels* kernels = nullptr;  // PrepareDrawContext picks the best when none is set
 };
 
+// A triangle's diffuse (a, r, g, b) and specular (-, r, g, b) planes side by side, so that a span's
+// eight colour ramp starts come out of one short vectorisable loop. Filled once per triangle.
+struct ColorPlanes {
+  const TriangleSetup* triangle = nullptr;
+  alignas(16) float at0[8], dx[8], dy[8];
+  std::int32_t step[8];
+};
+
 // The working arrays of one span (on the stack of the thread that draws it). Value-initialise
 // them: the kernels read whole groups of 8 pixels, past the span's end.
 struct SpanBuffers {
@@ -46,6 +54,8 @@ struct SpanBuffers {
   // reads them from an offset, so they have a group of room behind the span.
   alignas(32) float u[kSpanMax + 8];
   alignas(32) float v[kSpanMax + 8];
+  // The buffers live for one walk over a list of triangles, so a triangle's address names it.
+  ColorPlanes colorPlanes;
 };
 
 // Where a span lies: pixel row y, pixels x .. x + count - 1, and its offset from the triangle's origin.
@@ -57,8 +67,10 @@ struct SpanPosition {
 // Prepares the derived fields of `context` (simplified stages, depth needs).
 void PrepareDrawContext(DrawContext& context);
 
-// Shades and writes one span. The scalar reference of the whole pixel pipeline.
-void ShadeSpan(const DrawContext& context, const TriangleSetup& triangle, const SpanPosition& span, SpanBuffers& b);
+// Shades and writes one span. The scalar reference of the whole pixel pipeline. The span comes by
+// value: the caller has just written it field by field, and a copy here would read it back whole,
+// which the processor cannot serve from those pending stores.
+void ShadeSpan(const DrawContext& context, const TriangleSetup& triangle, SpanPosition span, SpanBuffers& b);
 
 // Stage entry points (each a loop over the span).
 bool DepthTestSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b);

@@ -1,17 +1,8 @@
 // The table of unkeyed column ranges (see unkeyed_columns.h).
 #include "platform/d3d/unkeyed_columns.h"
 
-#include <algorithm>
-#include <bit>
-
 namespace d3d {
 namespace {
-
-ColumnRange Union(ColumnRange a, ColumnRange b) {
-  if (a.Empty()) return b;
-  if (b.Empty()) return a;
-  return {std::min(a.first, b.first), std::max(a.last, b.last)};
-}
 
 ColumnRange RowRange(const std::uint8_t* row, int width) {
   int first = 0, last = width - 1;
@@ -43,21 +34,6 @@ void UnkeyedColumns::Build(const std::uint8_t* keyed, int width, int height) {
 void UnkeyedColumns::Clear() {
   height_ = 0;
   runs_.clear();
-}
-
-ColumnRange UnkeyedColumns::Run(int first, int last) const {
-  const int k = std::bit_width(static_cast<unsigned>(last - first + 1)) - 1;
-  const ColumnRange* level = runs_.data() + static_cast<std::size_t>(k) * height_;
-  return Union(level[first], level[last - (1 << k) + 1]);
-}
-
-ColumnRange UnkeyedColumns::Rows(long long from, long long to) const {
-  if (height_ == 0 || to < from) return {};
-  if (to - from + 1 >= height_) return whole_;
-  const int start = static_cast<int>(((from % height_) + height_) % height_);
-  const int end = start + static_cast<int>(to - from);
-  if (end < height_) return Run(start, end);
-  return Union(Run(start, height_ - 1), Run(0, end - height_));
 }
 
 }  // namespace d3d

@@ -89,7 +89,8 @@ TEST(KeyedMargins, NarrowingDropsOnlyKeyedPixels) {
         t.planes[kAttrUOverW] = {rhw * (1.5f * spread(random)), scale * rhw * spread(random), 0};
         t.planes[kAttrVOverW] = {rhw * (1.5f * spread(random)), scale * rhw * spread(random) * 0.3f, 0};
         SpanPosition whole;
-        whole.count = 1 + static_cast<int>(unit(random) * (kSpanMax - 1));
+        // Half of the spans full length: short ones may well be left to the exact key test.
+        whole.count = trial % 2 == 0 ? kSpanMax : 1 + static_cast<int>(unit(random) * (kSpanMax - 1));
         const std::vector<std::uint8_t> keys = KeysOf(level, t, whole);
         SpanPosition s = whole;
         MarginResult result = NarrowToUnkeyedColumns(level, t, s);
@@ -108,8 +109,8 @@ TEST(KeyedMargins, NarrowingDropsOnlyKeyedPixels) {
         }
       }
     }
-  EXPECT_GT(narrowed, 1000);
-  EXPECT_GT(allKeyed, 1000);
+  EXPECT_GT(narrowed, 500);
+  EXPECT_GT(allKeyed, 500);
 }
 
 }  // namespace
