@@ -85,6 +85,11 @@ class Device final : public win::ComObject<IDirect3DDevice7> {
   void RasterizeSetups(const DrawContext& context);
   void ClearRect(const LockedTargets& locked, const D3DRECT& rect, DWORD flags, D3DCOLOR color, float z,
                  DWORD stencil);
+  // The rows of a clear that belong to render thread `thread` of `threadCount`.
+  void ClearRows(const LockedTargets& locked, const D3DRECT& rect, DWORD flags, D3DCOLOR color, float z, DWORD stencil,
+                 int thread, int threadCount);
+  struct ClearJob;
+  static void RunClearJob(void* context, int thread, int threadCount);
 
   win::ComPtr<IDirect3D7> direct3D_;
   bool hardware_;

@@ -250,6 +250,38 @@ TEST(Clear, ZAndStencilNeedTheirBuffers) {
   EXPECT_EQ(stencil.zBuffer->PixelAt(3, 3), 0x5A000000u);  // stencil kept
 }
 
+// Large clears are split across the render threads row band by row band: whatever the thread
+// count, every pixel of the rectangle and no other is filled, in colour, depth and stencil.
+TEST(Clear, EveryThreadCountFillsTheWholeRectangle) {
+  struct Case {
+    int threads;
+    ddraw::DDPIXELFORMAT color, depth;
+    DWORD flags;
+  };
+  const Case cases[] = {
+      {1, Xrgb32(), MemorySurface::Depth(16, 0xFFFF), D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER},
+      {2, Xrgb32(), MemorySurface::Depth(16, 0xFFFF), D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER},
+      {3, Rgb565(), MemorySurface::Depth(16, 0xFFFF), D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER},
+      {2, Xrgb32(), MemorySurface::Depth(32, 0x00FFFFFF), D3DCLEAR_ZBUFFER},  // stencil bits kept
+  };
+  for (const Case& c : cases) {
+    Harness h(300, 210, c.color, c.threads, c.depth);
+    const bool stencil = c.depth.dwZBitMask == 0x00FFFFFFu;
+    ASSERT_EQ(h.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | (stencil ? D3DCLEAR_STENCIL : 0),
+                              0xFF000000, 0.0f, 0x33), D3D_OK);
+    D3DRECT rect{5, 3, 297, 207};  // 292 x 204 pixels: enough for the threads
+    ASSERT_EQ(h.device->Clear(1, &rect, c.flags, 0xFFFFFFFF, 1.0f, 0), D3D_OK);
+    const std::uint32_t farZ = stencil ? 0x33FFFFFFu : 0xFFFFu, nearZ = stencil ? 0x33000000u : 0u;
+    const bool colour = (c.flags & D3DCLEAR_TARGET) != 0;
+    for (int y = 0; y < 210; ++y)
+      for (int x = 0; x < 300; ++x) {
+        const bool inside = x >= rect.x1 && x < rect.x2 && y >= rect.y1 && y < rect.y2;
+        ASSERT_EQ(h.zBuffer->PixelAt(x, y), inside ? farZ : nearZ) << c.threads << " threads, " << x << "," << y;
+        ASSERT_EQ(h.RgbAt(x, y) != 0, inside && colour) << c.threads << " threads, " << x << "," << y;
+      }
+  }
+}
+
 // The way the family reaches the device: DirectDraw object, QueryInterface, surfaces of the ddraw layer.
 TEST(Integration, DrawsIntoSurfacesOfTheDirectDrawLayer) {
   ddraw::ScopedDisplaySystem machine;
