@@ -18,6 +18,18 @@ struct Projective {
   double Solve(double value) const { return (value * c - size * a) / (size * b - value * d); }
 };
 
+// Floor and ceiling of values known to be far inside the range of long long: a conversion and a
+// compare, where the library's need more on the processors without a rounding instruction.
+long long FloorOf(double x) {
+  auto i = static_cast<long long>(x);
+  return i - (x < static_cast<double>(i));
+}
+
+long long CeilOf(double x) {
+  auto i = static_cast<long long>(x);
+  return i + (x > static_cast<double>(i));
+}
+
 }  // namespace
 
 MarginResult NarrowToUnkeyedColumns(const TextureLevel& level, const TriangleSetup& t, SpanPosition& span) {
@@ -39,14 +51,14 @@ MarginResult NarrowToUnkeyedColumns(const TextureLevel& level, const TriangleSet
     return MarginResult::kNarrowed;
   // A sample's nearest texel is the one it lies in: floor of the coordinate, a row more or less
   // for the rounding of the float pipeline.
-  ColumnRange columns = level.unkeyedColumns.Rows(static_cast<long long>(std::floor(std::min(v0, v1))) - 1,
-                                                 static_cast<long long>(std::floor(std::max(v0, v1))) + 1);
+  ColumnRange columns = level.unkeyedColumns.Rows(FloorOf(std::min(v0, v1)) - 1, FloorOf(std::max(v0, v1)) + 1);
   if (columns.Empty()) return MarginResult::kAllKeyed;
   // Unkeyed columns repeat every width texels: keep the hull of the repeats the span meets.
   const double width = level.width, low = columns.first - 1.0, high = columns.last + 2.0;
   const double uMin = std::min(u0, u1), uMax = std::max(u0, u1);
   const double perWidth = 1.0 / width;  // the margins absorb the product's rounding
-  double firstRepeat = std::ceil((uMin - high) * perWidth), lastRepeat = std::floor((uMax - low) * perWidth);
+  double firstRepeat = static_cast<double>(CeilOf((uMin - high) * perWidth));
+  double lastRepeat = static_cast<double>(FloorOf((uMax - low) * perWidth));
   if (firstRepeat > lastRepeat) return MarginResult::kAllKeyed;
   double keepFrom = std::max(uMin, low + firstRepeat * width), keepTo = std::min(uMax, high + lastRepeat * width);
   if (keepFrom == uMin && keepTo == uMax) return MarginResult::kNarrowed;
@@ -59,8 +71,8 @@ MarginResult NarrowToUnkeyedColumns(const TextureLevel& level, const TriangleSet
   // outside the span, where no true solution can be.
   auto plausible = [last](double k) { return std::isfinite(k) && k >= -1.0 && k <= last + 1.0; };
   if (!plausible(kStart) || !plausible(kEnd)) return MarginResult::kNarrowed;
-  int from = static_cast<int>(std::max(0.0, std::floor(std::min(kStart, kEnd)) - 1));
-  int to = static_cast<int>(std::min(last, std::ceil(std::max(kStart, kEnd)) + 1));
+  int from = static_cast<int>(std::max(0LL, FloorOf(std::min(kStart, kEnd)) - 1));
+  int to = static_cast<int>(std::min(static_cast<long long>(last), CeilOf(std::max(kStart, kEnd)) + 1));
   if (from > to) return MarginResult::kAllKeyed;
   span.x += from;
   span.relX += static_cast<float>(from);
