@@ -15,9 +15,14 @@
 namespace wdx {
 namespace {
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
+// Names match without regard to case; the frame loop looks surfaces up by name, so no copies.
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (std::toupper(x) != std::toupper(y)) return false;
+  }
+  return true;
 }
 
 unsigned SmallestPowerOfTwoAtLeast(unsigned value) {
@@ -55,11 +60,10 @@ TSurfaceContainer::~TSurfaceContainer() {
 
 int TWDirectX::IndexOfSurface(const std::string& name) const {
   if (!registry_) return -1;
-  const std::string wanted = Upper(name);
   int found = -1;
   for (std::size_t i = 0; i < registry_->size(); ++i) {
     const auto& entry = (*registry_)[i];
-    if (entry && Upper(entry->Name) == wanted) found = static_cast<int>(i);
+    if (entry && SameName(entry->Name, name)) found = static_cast<int>(i);
   }
   return found;
 }
