@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/d3d/triangle_setup.h"
+#include "platform/d3d/row_walker.h"
 
 namespace d3d {
 namespace {
@@ -17,9 +17,10 @@ int FirstOwnedRow(int y, int thread, int threadCount) {
   return (band + skip) * kBandRows;
 }
 
-void RasterizeRow(const DrawContext& context, const TriangleSetup& t, int y, SpanBuffers& buffers) {
-  int x0, x1;
-  if (!RowSpan(t, y, x0, x1)) return;
+void RasterizeRow(const DrawContext& context, const TriangleSetup& t, int y, const RowExtent& extent,
+                  SpanBuffers& buffers) {
+  if (extent.first > extent.last) return;
+  const int x0 = t.minX + static_cast<int>(extent.first), x1 = t.minX + static_cast<int>(extent.last);
   for (int x = x0; x <= x1; x += kSpanMax) {
     SpanPosition span;
     span.x = x;
@@ -31,20 +32,48 @@ void RasterizeRow(const DrawContext& context, const TriangleSetup& t, int y, Spa
   }
 }
 
+// Rows y .. last, all of this thread's, walked a chunk of rows at a time.
+void RasterizeRun(const DrawContext& context, const TriangleSetup& t, int y, int last, RowWalker& walker,
+                  SpanBuffers& buffers) {
+  constexpr int kChunkRows = 16;
+  RowExtent extents[kChunkRows];
+  while (y <= last) {
+    int count = std::min(kChunkRows, last - y + 1);
+    walker.Walk(count, extents);
+    for (int i = 0; i < count; ++i) RasterizeRow(context, t, y + i, extents[i], buffers);
+    y += count;
+  }
+}
+
+// The rows of `t` in the bands of `thread`.
+void RasterizeTriangle(const DrawContext& context, const TriangleSetup& t, int thread, int threadCount,
+                       SpanBuffers& buffers) {
+  int y = FirstOwnedRow(t.minY, thread, threadCount);
+  if (y > t.maxY) return;
+  RowWalker walker(t, y);
+  const int lastRow = walker.LastRow();
+  if (threadCount == 1) {
+    RasterizeRun(context, t, y, lastRow, walker, buffers);
+    return;
+  }
+  const int skip = (threadCount - 1) * kBandRows;
+  for (;;) {
+    int bandEnd = std::min(lastRow, (y / kBandRows + 1) * kBandRows - 1);
+    RasterizeRun(context, t, y, bandEnd, walker, buffers);
+    y = bandEnd + 1;
+    if (y + skip > lastRow) return;
+    // Other threads' rows are stepped over: cheaper than starting the walk anew.
+    walker.Skip(skip);
+    y += skip;
+  }
+}
+
 }  // namespace
 
 void RasterizeTriangles(const DrawContext& context, const TriangleSetup* triangles, std::size_t count, int thread,
                         int threadCount) {
   SpanBuffers buffers{};
-  for (std::size_t i = 0; i < count; ++i) {
-    const TriangleSetup& t = triangles[i];
-    int y = FirstOwnedRow(t.minY, thread, threadCount);
-    while (y <= t.maxY) {
-      int bandEnd = std::min(t.maxY, (y / kBandRows + 1) * kBandRows - 1);
-      for (; y <= bandEnd; ++y) RasterizeRow(context, t, y, buffers);
-      y += (threadCount - 1) * kBandRows;
-    }
-  }
+  for (std::size_t i = 0; i < count; ++i) RasterizeTriangle(context, triangles[i], thread, threadCount, buffers);
 }
 
 }  // namespace d3d

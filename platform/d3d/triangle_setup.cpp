@@ -55,11 +55,6 @@ void MakePlanes(const ScreenVertex* v[3], const FixedPoint p[3], int originX, in
   }
 }
 
-std::int64_t FloorDiv(std::int64_t n, std::int64_t d) {
-  std::int64_t q = n / d;
-  return (n % d != 0 && ((n < 0) != (d < 0))) ? q - 1 : q;
-}
-
 std::int64_t CeilDiv(std::int64_t n, std::int64_t d) { return -FloorDiv(-n, d); }
 
 // Pixel bounds of the fixed-point box, pixel centres at integer coordinates.

@@ -23,6 +23,13 @@ bool SetupTriangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenV
 std::uint32_t PackColor(const ColorF& c);
 
 // The pixels of row y inside the triangle, as an inclusive range; false when the row is empty.
+// The plain reference of the rasterizer's row walk (row_walker.h).
 bool RowSpan(const TriangleSetup& t, int y, int& x0, int& x1);
+
+// Integer division rounding towards minus infinity, which edge values below zero need.
+inline std::int64_t FloorDiv(std::int64_t n, std::int64_t d) {
+  std::int64_t q = n / d;
+  return (n % d != 0 && ((n < 0) != (d < 0))) ? q - 1 : q;
+}
 
 }  // namespace d3d
