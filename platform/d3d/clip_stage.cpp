@@ -3,6 +3,10 @@
 
 #include <array>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace d3d {
 namespace {
 
@@ -22,11 +26,22 @@ float PlaneDistance(const ClipVertex& v, int plane) {
   }
 }
 
+// The planes a vertex lies outside of, one bit per plane in PlaneDistance's order. Every triangle
+// asks for three, so where SSE is at hand the distances are taken four at a time, as sums that
+// are exact stand-ins: w + (-x) is w - x, and 0 + z compares with 0 as z does.
 unsigned OutCode(const ClipVertex& v) {
+#if defined(__SSE2__)
+  __m128 depth = _mm_add_ps(_mm_setr_ps(0, v.w, 0, 0), _mm_setr_ps(v.z, -v.z, 0, 0));
+  __m128 sides = _mm_add_ps(_mm_set1_ps(v.w), _mm_setr_ps(v.x, -v.x, v.y, -v.y));
+  __m128 zero = _mm_setzero_ps();
+  unsigned depthCode = static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(depth, zero)));
+  return depthCode | static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(sides, zero))) << 2;
+#else
   unsigned code = 0;
   for (int plane = 0; plane < 6; ++plane)
     if (PlaneDistance(v, plane) < 0) code |= 1u << plane;
   return code;
+#endif
 }
 
 ColorF Lerp(const ColorF& a, const ColorF& b, float t) {
@@ -95,6 +110,13 @@ bool Culled(CullMode mode, float area) {
   return false;
 }
 
+// Sets up one triangle straight into `out`: no copy of the finished setup.
+void EmitTriangle(const ClipStageState& state, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                  std::vector<TriangleSetup>& out) {
+  out.emplace_back();
+  if (!SetupTriangle(a, b, c, state.scissor, out.back())) out.pop_back();
+}
+
 void EmitPolygon(const ClipStageState& state, const Polygon& polygon, int count, std::vector<TriangleSetup>& out) {
   std::array<ScreenVertex, kMaxPolygon> screen;
   for (int i = 0; i < count; ++i) {
@@ -103,10 +125,24 @@ void EmitPolygon(const ClipStageState& state, const Polygon& polygon, int count,
     screen[i] = ToScreen(polygon[i], state.viewport);
   }
   if (Culled(state.cull, SignedArea(screen.data(), count))) return;
-  for (int i = 1; i + 1 < count; ++i) {
-    TriangleSetup setup;
-    if (SetupTriangle(screen[0], screen[i], screen[i + 1], state.scissor, setup)) out.push_back(setup);
+  for (int i = 1; i + 1 < count; ++i) EmitTriangle(state, screen[0], screen[i], screen[i + 1], out);
+}
+
+// A triangle inside every plane (the common case) needs no polygon: its three vertices go
+// straight to the screen, as EmitPolygon would take them.
+void EmitUnclipped(const ClipStageState& state, const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
+                   std::vector<TriangleSetup>& out) {
+  // Inside the near and the side planes means w >= |x| and w >= z >= 0; only w = 0 is left out.
+  if (!(a.w > 0 && b.w > 0 && c.w > 0)) return;
+  ScreenVertex screen[3] = {ToScreen(a, state.viewport), ToScreen(b, state.viewport), ToScreen(c, state.viewport)};
+  if (state.flatShade) {
+    for (int i = 1; i < 3; ++i) {
+      screen[i].diffuse = a.diffuse;
+      screen[i].specular = a.specular;
+    }
   }
+  if (Culled(state.cull, SignedArea(screen, 3))) return;
+  EmitTriangle(state, screen[0], screen[1], screen[2], out);
 }
 
 }  // namespace
@@ -115,6 +151,11 @@ void ClipTriangle(const ClipStageState& state, const ClipVertex& a, const ClipVe
                   std::vector<TriangleSetup>& out) {
   unsigned codeA = OutCode(a), codeB = OutCode(b), codeC = OutCode(c);
   if (codeA & codeB & codeC) return;
+  unsigned crossing = codeA | codeB | codeC;
+  if (crossing == 0) {
+    EmitUnclipped(state, a, b, c, out);
+    return;
+  }
   Polygon polygon{a, b, c};
   if (state.flatShade) {
     for (int i = 1; i < 3; ++i) {
@@ -123,7 +164,6 @@ void ClipTriangle(const ClipStageState& state, const ClipVertex& a, const ClipVe
     }
   }
   int count = 3;
-  unsigned crossing = codeA | codeB | codeC;
   Polygon scratch;
   for (int plane = 0; plane < 6 && count >= 3; ++plane) {
     if (!(crossing & (1u << plane))) continue;

@@ -40,19 +40,24 @@ std::array<float, kAttributeCount> AttributesOf(const ScreenVertex& v) {
           v.specular.r, v.specular.g, v.specular.b, v.fog};
 }
 
+// The planes are solved in double precision, attribute by attribute in separate arrays so that
+// the compiler can take two attributes per instruction (the same operations, the same results).
 void MakePlanes(const ScreenVertex* v[3], const FixedPoint p[3], int originX, int originY, TriangleSetup& out) {
   constexpr double inv = 1.0 / (1 << kSubpixelBits);
-  double x0 = p[0].x * inv - originX, y0 = p[0].y * inv - originY;
-  double dx1 = (p[1].x - p[0].x) * inv, dy1 = (p[1].y - p[0].y) * inv;
-  double dx2 = (p[2].x - p[0].x) * inv, dy2 = (p[2].y - p[0].y) * inv;
-  double det = dx1 * dy2 - dx2 * dy1;
-  auto a0 = AttributesOf(*v[0]), a1 = AttributesOf(*v[1]), a2 = AttributesOf(*v[2]);
+  const double x0 = p[0].x * inv - originX, y0 = p[0].y * inv - originY;
+  const double dx1 = (p[1].x - p[0].x) * inv, dy1 = (p[1].y - p[0].y) * inv;
+  const double dx2 = (p[2].x - p[0].x) * inv, dy2 = (p[2].y - p[0].y) * inv;
+  const double det = dx1 * dy2 - dx2 * dy1;
+  const auto a0 = AttributesOf(*v[0]), a1 = AttributesOf(*v[1]), a2 = AttributesOf(*v[2]);
+  double at0[kAttributeCount], ddx[kAttributeCount], ddy[kAttributeCount];
   for (int k = 0; k < kAttributeCount; ++k) {
-    double d1 = a1[k] - a0[k], d2 = a2[k] - a0[k];
-    double ddx = (d1 * dy2 - d2 * dy1) / det;
-    double ddy = (d2 * dx1 - d1 * dx2) / det;
-    out.planes[k] = {static_cast<float>(a0[k] - ddx * x0 - ddy * y0), static_cast<float>(ddx), static_cast<float>(ddy)};
+    double d1 = a1[k] - a0[k], d2 = a2[k] - a0[k];  // differences in float, as the vertices hold them
+    ddx[k] = (d1 * dy2 - d2 * dy1) / det;
+    ddy[k] = (d2 * dx1 - d1 * dx2) / det;
+    at0[k] = a0[k] - ddx[k] * x0 - ddy[k] * y0;
   }
+  for (int k = 0; k < kAttributeCount; ++k)
+    out.planes[k] = {static_cast<float>(at0[k]), static_cast<float>(ddx[k]), static_cast<float>(ddy[k])};
 }
 
 std::int64_t CeilDiv(std::int64_t n, std::int64_t d) { return -FloorDiv(-n, d); }
