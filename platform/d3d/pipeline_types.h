@@ -65,6 +65,9 @@ struct EdgeFunction {
 struct TriangleSetup {
   EdgeFunction edges[3];
   int minX = 0, minY = 0, maxX = -1, maxY = -1;
+  // The last row at or above the vertex in the middle (in y). A triangle has two edges on one side:
+  // the rows down to this one are bounded by the upper of them, the rows below by the lower.
+  int middleRow = 0;
   AttributePlane planes[kAttributeCount];
 };
 

@@ -1,5 +1,5 @@
 // The rasterizer's way down a triangle: the pixel span of each row from the previous row's by
-// additions only. Each edge bounds x by floor(k / d) for an edge value k that grows by a fixed step
+// additions only. An edge bounds x by floor(k / d) for an edge value k that grows by a fixed step
 // per row; kept as quotient and remainder, a row costs two additions and a carry per edge, and
 // gives exactly the span that RowSpan (triangle_setup.h), the plain reference, finds by division.
 #pragma once
@@ -18,9 +18,11 @@ struct EdgeStepper {
   void Advance() {
     quotient += stepQuotient;
     remainder += stepRemainder;
-    bool carry = remainder >= divisor;
+    // Without a branch: how often the remainder carries follows the slope, which no predictor knows.
+    std::int64_t reduced = remainder - divisor;
+    bool carry = reduced >= 0;
+    remainder = carry ? reduced : remainder;
     quotient += carry;
-    remainder -= carry ? divisor : 0;
   }
 
   std::int64_t quotient = 0, remainder = 0;  // remainder in [0, divisor)
@@ -33,10 +35,11 @@ struct RowExtent {
   std::int64_t first, last;
 };
 
-// The rows of one triangle from a row of its box downwards. A triangle of positive area has one
-// or two left edges (a > 0: they bound x from below), one or two right edges (a < 0: from above)
-// and at most one horizontal edge (a = 0: it bounds the rows; only at the bottom can it exclude a
-// row of the box, whose first row is the top edge's first row of pixel centres).
+// The rows of one triangle from a row of its box downwards. A triangle of positive area has a
+// left edge (a > 0: it bounds x from below) and a right edge (a < 0: from above) on every row; its
+// third edge is either a second one on one side, taking over from the first below the middle
+// vertex, or horizontal (a = 0), bounding the rows: only at the bottom can that exclude a row of
+// the box, whose first row is the top edge's first row of pixel centres.
 class RowWalker {
  public:
   RowWalker(const TriangleSetup& t, int y);
@@ -51,10 +54,17 @@ class RowWalker {
   void Skip(int count);
 
  private:
-  // With two right edges and one left, `third_` is the second right edge; with a horizontal edge
-  // it repeats the right one.
-  EdgeStepper left_, right_, third_;
-  bool thirdIsLeft_ = false;
+  EdgeStepper StartEdge(const EdgeFunction& e) const;
+  // How many of the next `count` rows the current two edges bound; a waiting lower edge takes
+  // over its side first when its row has come.
+  int RowsOnCurrentEdges(int count);
+
+  EdgeStepper left_, right_;
+  EdgeFunction lower_;  // the lower edge of the side with two, while it waits
+  bool lowerWaiting_ = false, lowerIsLeft_ = false;
+  int takeOverRow_ = 0;  // the row after middleRow
+  int row_ = 0;          // the row that Walk gives next
+  int minY_ = 0;
   std::int64_t width_ = 0;  // the last pixel of the box, from minX
   int lastRow_ = 0;
 };

@@ -89,6 +89,8 @@ bool SetupTriangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenV
   out.maxY = std::min(scissor.maxY, FloorPixel(std::max({p[0].y, p[1].y, p[2].y})));
   if (out.minX > out.maxX || out.minY > out.maxY) return false;
   for (int k = 0; k < 3; ++k) out.edges[k] = MakeEdge(p[k], p[(k + 1) % 3], out.minX, out.minY);
+  std::int64_t middleY = std::max(std::min(p[0].y, p[1].y), std::min(std::max(p[0].y, p[1].y), p[2].y));
+  out.middleRow = FloorPixel(middleY);
   MakePlanes(v, p, out.minX, out.minY, out);
   return true;
 }

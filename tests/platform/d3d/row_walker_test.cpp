@@ -89,8 +89,9 @@ void CheckTriangle(const Triangle& k) {
   TriangleSetup t;
   if (!SetupTriangle(k.a, k.b, k.c, k.scissor, t)) return;
   CheckRowSpan(k, t);
-  const int middle = (t.minY + t.maxY) / 2;
-  for (int start : {t.minY, middle}) {
+  // From the top, from halfway down, and from either side of where the lower edge takes over.
+  for (int start : {t.minY, (t.minY + t.maxY) / 2, t.middleRow, t.middleRow + 1}) {
+    if (start < t.minY || start > t.maxY) continue;
     CheckWalk(k, t, start, 16, 0);  // one thread
     CheckWalk(k, t, start, 1, 0);
     CheckWalk(k, t, start, 4, 4);  // two threads
