@@ -167,6 +167,13 @@ VertexStageState MakeVertexStageState(const D3DMATRIX& world, const D3DMATRIX& v
 }
 
 void ProcessVertices(const VertexStageState& s, const D3DVERTEX* in, int count, ClipVertex* out) {
+  int done = 0;
+  if (TakesFourAtATime(s))
+    for (; done + 4 <= count; done += 4) ProcessFourVertices(s, in + done, out + done);
+  ProcessVerticesScalar(s, in + done, count - done, out + done);
+}
+
+void ProcessVerticesScalar(const VertexStageState& s, const D3DVERTEX* in, int count, ClipVertex* out) {
   const D3DMATRIX& p = s.projection;
   const auto& n = s.normalMatrix;
   for (int i = 0; i < count; ++i) {

@@ -45,8 +45,17 @@ VertexStageState MakeVertexStageState(const D3DMATRIX& world, const D3DMATRIX& v
                                       const D3DMATERIAL7& material, const D3DLIGHT7* const* enabledLights,
                                       int enabledCount);
 
-// Transforms, lights and fogs `count` vertices.
+// Transforms, lights and fogs `count` vertices: four at a time where TakesFourAtATime says so,
+// with the very results of ProcessVerticesScalar.
 void ProcessVertices(const VertexStageState& state, const D3DVERTEX* in, int count, ClipVertex* out);
+
+// The scalar reference of ProcessVertices, one vertex after the other.
+void ProcessVerticesScalar(const VertexStageState& state, const D3DVERTEX* in, int count, ClipVertex* out);
+
+// Whether the state's lights and fog are the kinds ProcessFourVertices handles (vertex_lanes.cpp):
+// directional and point lights, no fog or linear fog.
+bool TakesFourAtATime(const VertexStageState& state);
+void ProcessFourVertices(const VertexStageState& state, const D3DVERTEX* in, ClipVertex* out);
 
 // Fog factor (1 = clear, 0 = fog colour) for a view-space depth.
 float FogFactor(FogMode mode, float depth, float start, float end, float density);
