@@ -35,7 +35,7 @@ void RasterizeRow(const DrawContext& context, const TriangleSetup& t, int y, con
 // Rows y .. last, all of this thread's, walked a chunk of rows at a time.
 void RasterizeRun(const DrawContext& context, const TriangleSetup& t, int y, int last, RowWalker& walker,
                   SpanBuffers& buffers) {
-  constexpr int kChunkRows = 16;
+  constexpr int kChunkRows = 64;
   RowExtent extents[kChunkRows];
   while (y <= last) {
     int count = std::min(kChunkRows, last - y + 1);
