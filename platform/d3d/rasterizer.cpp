@@ -10,6 +10,7 @@ namespace {
 
 // First row at or after y that belongs to `thread`.
 int FirstOwnedRow(int y, int thread, int threadCount) {
+  if (threadCount == 1) return y;
   int band = y / kBandRows;
   int owner = band % threadCount;
   if (owner == thread) return y;
@@ -32,39 +33,28 @@ void RasterizeRow(const DrawContext& context, const TriangleSetup& t, int y, con
   }
 }
 
-// Rows y .. last, all of this thread's, walked a chunk of rows at a time.
-void RasterizeRun(const DrawContext& context, const TriangleSetup& t, int y, int last, RowWalker& walker,
-                  SpanBuffers& buffers) {
-  constexpr int kChunkRows = 64;
-  RowExtent extents[kChunkRows];
-  while (y <= last) {
-    int count = std::min(kChunkRows, last - y + 1);
-    walker.Walk(count, extents);
-    for (int i = 0; i < count; ++i) RasterizeRow(context, t, y + i, extents[i], buffers);
-    y += count;
-  }
-}
-
-// The rows of `t` in the bands of `thread`.
+// The rows of `t` in the bands of `thread`. The walk goes down every row from the thread's first
+// one, other threads' included: a row costs the walk a few additions, far less than restarting it
+// at each band. Bands start at multiples of kBandRows, and every threadCount-th one is this thread's.
 void RasterizeTriangle(const DrawContext& context, const TriangleSetup& t, int thread, int threadCount,
                        SpanBuffers& buffers) {
+  constexpr int kChunkRows = 64;
   int y = FirstOwnedRow(t.minY, thread, threadCount);
   if (y > t.maxY) return;
   RowWalker walker(t, y);
-  const int lastRow = walker.LastRow();
-  if (threadCount == 1) {
-    RasterizeRun(context, t, y, lastRow, walker, buffers);
-    return;
-  }
-  const int skip = (threadCount - 1) * kBandRows;
-  for (;;) {
-    int bandEnd = std::min(lastRow, (y / kBandRows + 1) * kBandRows - 1);
-    RasterizeRun(context, t, y, bandEnd, walker, buffers);
-    y = bandEnd + 1;
-    if (y + skip > lastRow) return;
-    // Other threads' rows are stepped over: cheaper than starting the walk anew.
-    walker.Skip(skip);
-    y += skip;
+  const int last = walker.LastRow(), period = threadCount * kBandRows;
+  int band = y - y % kBandRows;  // the first row of the thread's band that holds y
+  RowExtent extents[kChunkRows];
+  while (y <= last && band <= last) {
+    int count = std::min(kChunkRows, last - y + 1), end = y + count;  // rows y .. end - 1
+    walker.Walk(count, extents);
+    for (; band < end; band += period) {
+      int bandEnd = std::min(band + kBandRows, end);
+      for (int row = std::max(band, y); row < bandEnd; ++row)
+        RasterizeRow(context, t, row, extents[row - y], buffers);
+      if (band + kBandRows > end) break;  // the band goes on in the next chunk
+    }
+    y = end;
   }
 }
 

@@ -100,16 +100,4 @@ void RowWalker::Walk(int count, RowExtent* out) {
   }
 }
 
-void RowWalker::Skip(int count) {
-  while (count > 0) {
-    int rows = RowsOnCurrentEdges(count);
-    for (int i = 0; i < rows; ++i) {
-      left_.Advance();
-      right_.Advance();
-    }
-    row_ += rows;
-    count -= rows;
-  }
-}
-
 }  // namespace d3d

@@ -50,8 +50,6 @@ class RowWalker {
   // The extents of the next `count` rows; the walk moves past them. One tight loop, so that the
   // edges stay in registers, rather than a call per row between calls that shade.
   void Walk(int count, RowExtent* out);
-  // Moves past `count` rows.
-  void Skip(int count);
 
  private:
   EdgeStepper StartEdge(const EdgeFunction& e) const;

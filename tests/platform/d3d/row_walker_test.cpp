@@ -1,6 +1,6 @@
 // The rasterizer's row walk against the edge functions evaluated at every pixel of the box, and
 // against RowSpan, its plain reference: same pixels on every row, from any starting row, walked in
-// chunks and with other threads' rows skipped.
+// chunks of any size.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,13 +52,12 @@ bool SameRow(const RowExtent& expected, const RowExtent& actual) {
   return expected.first == actual.first && expected.last == actual.last;
 }
 
-// Walks rows from `start` to the end in runs of `walk` rows with `skip` rows stepped over between
-// them, as a thread of the rasterizer does, and checks every walked row.
-void CheckWalk(const Triangle& k, const TriangleSetup& t, int start, int walk, int skip) {
+// Walks the rows from `start` to the end `chunk` rows at a time and checks every one.
+void CheckWalk(const Triangle& k, const TriangleSetup& t, int start, int chunk) {
   RowWalker walker(t, start);
-  std::vector<RowExtent> extents(static_cast<std::size_t>(walk));
-  for (int y = start; y <= t.maxY;) {
-    int count = std::min(walk, t.maxY - y + 1);
+  std::vector<RowExtent> extents(static_cast<std::size_t>(chunk));
+  for (int y = start; y <= t.maxY; y += chunk) {
+    int count = std::min(chunk, t.maxY - y + 1);
     walker.Walk(count, extents.data());
     for (int i = 0; i < count; ++i) {
       int row = y + i;
@@ -69,10 +68,8 @@ void CheckWalk(const Triangle& k, const TriangleSetup& t, int start, int walk, i
         continue;
       }
       EXPECT_TRUE(SameRow(expected, extents[static_cast<std::size_t>(i)]))
-          << k.what << ": row " << row << " from " << start << ", walk " << walk << ", skip " << skip;
+          << k.what << ": row " << row << " from " << start << " in chunks of " << chunk;
     }
-    y += count + skip;
-    walker.Skip(skip);
   }
 }
 
@@ -92,10 +89,7 @@ void CheckTriangle(const Triangle& k) {
   // From the top, from halfway down, and from either side of where the lower edge takes over.
   for (int start : {t.minY, (t.minY + t.maxY) / 2, t.middleRow, t.middleRow + 1}) {
     if (start < t.minY || start > t.maxY) continue;
-    CheckWalk(k, t, start, 16, 0);  // one thread
-    CheckWalk(k, t, start, 1, 0);
-    CheckWalk(k, t, start, 4, 4);  // two threads
-    CheckWalk(k, t, start, 3, 9);
+    for (int chunk : {1, 3, 64}) CheckWalk(k, t, start, chunk);
   }
 }
 
