@@ -21,7 +21,15 @@ int FirstOwnedRow(int y, int thread, int threadCount) {
 void RasterizeRow(const DrawContext& context, const TriangleSetup& t, int y, const RowExtent& extent,
                   SpanBuffers& buffers) {
   if (extent.first > extent.last) return;
-  const int x0 = t.minX + static_cast<int>(extent.first), x1 = t.minX + static_cast<int>(extent.last);
+  SpanPosition whole;
+  whole.x = t.minX + static_cast<int>(extent.first);
+  whole.y = y;
+  whole.count = static_cast<int>(extent.last - extent.first) + 1;
+  whole.relX = static_cast<float>(whole.x - t.minX);
+  whole.relY = static_cast<float>(y - t.minY);
+  // A keyed sprite's clear margins leave the row before it is cut into spans.
+  if (!NarrowToUnkeyedTexels(context, t, whole)) return;
+  const int x0 = whole.x, x1 = whole.x + whole.count - 1;
   for (int x = x0; x <= x1; x += kSpanMax) {
     SpanPosition span;
     span.x = x;

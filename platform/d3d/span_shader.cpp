@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/d3d/rasterizer.h"
 #include "platform/d3d/span_flags.h"
 #include "platform/d3d/span_stages.h"
 #include "platform/d3d/triangle_setup.h"
@@ -195,10 +196,7 @@ bool TrimToUnkeyed(const DrawContext& c, const TriangleSetup& t, SpanPosition& s
                    int& first) {
   trimmed = false;
   first = 0;
-  if (c.keyStage < 0) return true;
-  KeyLookup lookup = NearestKeysSpan(*c.kernels, c.state.stages[c.keyStage], t, s, b.keys, b.u, b.v);
-  if (lookup == KeyLookup::kNotHere) return true;
-  if (lookup == KeyLookup::kAllKeyed) return false;
+  if (c.keyStage < 0 || !NearestKeysSpan(*c.kernels, c.state.stages[c.keyStage], t, s, b.keys, b.u, b.v)) return true;
   first = FirstClear(b.keys, s.count);
   if (first == s.count) return false;
   int last = LastClear(b.keys, s.count);
@@ -210,9 +208,25 @@ bool TrimToUnkeyed(const DrawContext& c, const TriangleSetup& t, SpanPosition& s
   return true;
 }
 
+// A triangle's next row is usually drawn right after this span and starts near it: asking for
+// its target lines now lets them arrive while this span is shaded. Only within the row band, as
+// the next band belongs to another render thread.
+void PrefetchNextRow(const DrawContext& c, const SpanPosition& s) {
+  if ((s.y + 1) % kBandRows == 0 || !c.color.bits) return;
+  constexpr int kLine = 64;
+  const std::uint8_t* color = c.color.bits + static_cast<std::ptrdiff_t>(s.y + 1) * c.color.pitch;
+  const int colorBytes = c.color.layout == ColorLayout::kXrgb8888 ? 4 : 2;
+  for (int at = s.x * colorBytes; at < (s.x + s.count) * colorBytes; at += kLine) __builtin_prefetch(color + at, 1);
+  if (!c.depth.bits) return;
+  const std::uint8_t* depth = c.depth.bits + static_cast<std::ptrdiff_t>(s.y + 1) * c.depth.pitch;
+  for (int at = s.x * c.depth.bytesPerPixel; at < (s.x + s.count) * c.depth.bytesPerPixel; at += kLine)
+    __builtin_prefetch(depth + at, 1);
+}
+
 }  // namespace
 
 void ShadeSpan(const DrawContext& c, const TriangleSetup& t, SpanPosition s, SpanBuffers& b) {
+  PrefetchNextRow(c, s);
   bool keysKnown = false;
   int first = 0;
   if (!TrimToUnkeyed(c, t, s, b, keysKnown, first)) return;

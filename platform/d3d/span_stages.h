@@ -76,13 +76,14 @@ void ShadeSpan(const DrawContext& context, const TriangleSetup& triangle, SpanPo
 bool DepthTestSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b);
 void DepthWriteSpan(const DrawContext& c, const SpanPosition& s, const SpanBuffers& b);
 void InterpolateColorsSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b);
-enum class KeyLookup { kNotHere, kAllKeyed, kFound };
 // The colour-key flags of the span's pixels, when the stage's texture is filtered by the span
-// kernels (wrapped, bilinear, one level), with the texture coordinates they came from in u and v.
-// The span is first narrowed to the pixels that may land on unkeyed texels (kAllKeyed when none
-// may). kNotHere, and nothing written, for every other texture.
-KeyLookup NearestKeysSpan(const SpanKernels& kernels, const StageState& stage, const TriangleSetup& t, SpanPosition& s,
-                          std::uint8_t* keys, float* u, float* v);
+// kernels (wrapped, bilinear, one level), with the texture coordinates they came from in u and v;
+// false, and nothing written, for every other texture.
+bool NearestKeysSpan(const SpanKernels& kernels, const StageState& stage, const TriangleSetup& t, const SpanPosition& s,
+                     std::uint8_t* keys, float* u, float* v);
+// Narrows a row of a triangle (any length) to the pixels that may land on unkeyed texels of the
+// draw's keyed texture, where its keys are found by NearestKeysSpan; false when none may.
+bool NarrowToUnkeyedTexels(const DrawContext& c, const TriangleSetup& t, SpanPosition& row);
 // Texture coordinates a stage already has for the span (from NearestKeysSpan), or none.
 struct KnownCoordinates {
   const float* u = nullptr;
