@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/d3d/rasterizer.h"
 #include "platform/d3d/span_flags.h"
 #include "platform/d3d/span_stages.h"
 #include "platform/d3d/triangle_setup.h"
@@ -208,25 +207,9 @@ bool TrimToUnkeyed(const DrawContext& c, const TriangleSetup& t, SpanPosition& s
   return true;
 }
 
-// A triangle's next row is usually drawn right after this span and starts near it: asking for
-// its target lines now lets them arrive while this span is shaded. Only within the row band, as
-// the next band belongs to another render thread.
-void PrefetchNextRow(const DrawContext& c, const SpanPosition& s) {
-  if ((s.y + 1) % kBandRows == 0 || !c.color.bits) return;
-  constexpr int kLine = 64;
-  const std::uint8_t* color = c.color.bits + static_cast<std::ptrdiff_t>(s.y + 1) * c.color.pitch;
-  const int colorBytes = c.color.layout == ColorLayout::kXrgb8888 ? 4 : 2;
-  for (int at = s.x * colorBytes; at < (s.x + s.count) * colorBytes; at += kLine) __builtin_prefetch(color + at, 1);
-  if (!c.depth.bits) return;
-  const std::uint8_t* depth = c.depth.bits + static_cast<std::ptrdiff_t>(s.y + 1) * c.depth.pitch;
-  for (int at = s.x * c.depth.bytesPerPixel; at < (s.x + s.count) * c.depth.bytesPerPixel; at += kLine)
-    __builtin_prefetch(depth + at, 1);
-}
-
 }  // namespace
 
 void ShadeSpan(const DrawContext& c, const TriangleSetup& t, SpanPosition s, SpanBuffers& b) {
-  PrefetchNextRow(c, s);
   bool keysKnown = false;
   int first = 0;
   if (!TrimToUnkeyed(c, t, s, b, keysKnown, first)) return;
