@@ -1,10 +1,13 @@
-// The copy and fill engine. Row kernels are chosen once per call (raw copy, keyed copy per pixel
-// width, palette lookup, general conversion), so the inner loops test no format per pixel.
+// The copy and fill engine. Row kernels are chosen once per call (raw copy, vector keyed copy,
+// keyed copy per pixel width, palette lookup, general conversion), so the inner loops test no
+// format per pixel.
 #include "platform/gdi/blit.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+
+#include "platform/gdi/keyed_rows.h"
 
 namespace gdi {
 namespace {
@@ -107,27 +110,53 @@ void CopyRowConverted(const CopyPlan& plan, const PixelCodec& to, const PixelCod
   }
 }
 
+// The source row of target row y, sampled as columns are (floor(d * from / to)); one to one
+// without the division, which costs more than a narrow glyph row's copy.
+std::int64_t SourceRowOf(int y, const win::RECT& to, const win::RECT& from) {
+  const std::int64_t d = y - to.top;
+  if (from.Height() == to.Height()) return from.top + d;
+  return from.top + d * from.Height() / to.Height();
+}
+
 bool SameLayout(const PixelCodec& a, const PixelCodec& b, const CopyOptions& options) {
   if (!(a.Format() == b.Format())) return false;
   return !a.Format().palettized || !options.remapPalette;
 }
 
-// The row kernel of one copy, chosen once: same layout, palette lookup, or general conversion.
+// The row kernels of one copy, chosen once. Rows of one layout and one width are moved whole
+// (unkeyed) or by a vector kernel (keyed); other rows go pixel by pixel: same layout, palette
+// lookup, or general conversion.
 class RowCopier {
  public:
-  RowCopier(const PixelCodec& to, const PixelCodec& from, const CopyOptions& options)
+  RowCopier(const PixelCodec& to, const PixelCodec& from, const CopyOptions& options, bool unscaled)
       : to_(to),
         from_(from),
         plan_{to.BytesPerPixel(), from.BytesPerPixel(), options.sourceKey, from.ColorBits(),
               options.keyValue & from.ColorBits()},
         same_(SameLayout(to, from, options)),
-        indexed_(!same_ && from.Format().palettized) {
+        indexed_(!same_ && from.Format().palettized),
+        rawRows_(same_ && unscaled && !plan_.keyed) {
+    if (same_ && unscaled && plan_.keyed && options.kernels == RowKernels::kBest) {
+      keyedRows_ = FindKeyedRowKernel(plan_.sourceBytes, plan_.keyMask);
+    }
     if (indexed_) {
       for (std::uint32_t i = 0; i < 256; ++i) table_[i] = to.Encode(from.Decode(i));
     }
   }
-  bool Same() const { return same_; }
   const CopyPlan& Plan() const { return plan_; }
+  // `in` is where the row's first visible pixel comes from (rows of one width only).
+  bool CopyWhole(std::uint8_t* out, const std::uint8_t* in, int count) const {
+    const std::size_t bytes = static_cast<std::size_t>(count) * plan_.sourceBytes;
+    if (rawRows_) {
+      std::memmove(out, in, bytes);
+      return true;
+    }
+    // A keyed copy to the right within one row reads pixels it has just written, pixel by pixel;
+    // blocks would read them before, so such rows keep the per-pixel loop.
+    if (!keyedRows_ || WritesAhead(out, in, bytes)) return false;
+    keyedRows_(out, in, count, plan_.keyMask, plan_.key);
+    return true;
+  }
   void Copy(std::uint8_t* out, const RowMapping& map, int count) {
     if (same_) {
       CopyRowSame(plan_, out, map, count);
@@ -139,11 +168,18 @@ class RowCopier {
   }
 
  private:
+  static bool WritesAhead(const std::uint8_t* out, const std::uint8_t* in, std::size_t bytes) {
+    const auto write = reinterpret_cast<std::uintptr_t>(out), read = reinterpret_cast<std::uintptr_t>(in);
+    return write > read && write - read < bytes;
+  }
+
   const PixelCodec& to_;
   const PixelCodec& from_;
   CopyPlan plan_;
   bool same_;
   bool indexed_;
+  bool rawRows_;
+  KeyedRowKernel keyedRows_ = nullptr;
   std::array<std::uint32_t, 256> table_;  // filled only for palettized sources
   ConvertCache cache_;
 };
@@ -172,26 +208,20 @@ win::RECT CopyPixels(const PixelBuffer& target, const PixelCodec& targetCodec, c
   if (!WithinLimits(to) || !WithinLimits(from)) return {};
   const win::RECT visible = Intersect(to, clip);
   if (IsEmpty(visible) || IsEmpty(from) || IsEmpty(to)) return {};
-  RowCopier copier(targetCodec, source.codec, options);
+  RowCopier copier(targetCodec, source.codec, options, from.Width() == to.Width());
   const int targetBytes = copier.Plan().targetBytes, sourceBytes = copier.Plan().sourceBytes;
   const int count = visible.Width();
-  const bool rawRows = copier.Same() && !options.sourceKey && from.Width() == to.Width();
+  // Every row starts at the same source column.
+  const std::int64_t skipped = std::int64_t{visible.left - to.left} * from.Width();
+  RowMapping map{nullptr, from.left + skipped / to.Width(), skipped % to.Width(), from.Width() / to.Width(),
+                 from.Width() % to.Width(), to.Width()};
   // A copy within one buffer downwards walks the rows bottom-up so no row is read after it was written.
   const bool upwards = source.buffer.bits == target.bits && to.top > from.top;
   for (int i = 0; i < visible.Height(); ++i) {
     const int y = upwards ? visible.bottom - 1 - i : visible.top + i;
-    const std::int64_t sy = from.top + (std::int64_t{y - to.top} * from.Height()) / to.Height();
-    const std::uint8_t* sourceRow = source.buffer.bits + sy * source.buffer.pitch;
+    map.sourceRow = source.buffer.bits + SourceRowOf(y, to, from) * source.buffer.pitch;
     std::uint8_t* out = target.bits + std::int64_t{y} * target.pitch + std::int64_t{visible.left} * targetBytes;
-    const std::int64_t skipped = std::int64_t{visible.left - to.left} * from.Width();
-    const std::int64_t firstX = from.left + skipped / to.Width();
-    if (rawRows) {
-      std::memmove(out, sourceRow + firstX * sourceBytes, static_cast<std::size_t>(count) * sourceBytes);
-    } else {
-      const RowMapping map{sourceRow, firstX, skipped % to.Width(), from.Width() / to.Width(), from.Width() % to.Width(),
-                           to.Width()};
-      copier.Copy(out, map, count);
-    }
+    if (!copier.CopyWhole(out, map.sourceRow + map.x * sourceBytes, count)) copier.Copy(out, map, count);
   }
   return visible;
 }

@@ -11,10 +11,15 @@
 
 namespace gdi {
 
+// The row loops a copy may use: the vector kernels where they apply, or only the per-pixel loops
+// that every vector kernel is tested against. Both give the same pixels.
+enum class RowKernels { kBest, kPerPixel };
+
 struct CopyOptions {
   bool sourceKey = false;        // skip source pixels whose colour bits equal keyValue's
   std::uint32_t keyValue = 0;    // raw source pixel
   bool remapPalette = false;     // palettized to palettized by colour (GDI) instead of by index
+  RowKernels kernels = RowKernels::kBest;
 };
 
 struct PixelSource {
