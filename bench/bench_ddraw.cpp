@@ -109,6 +109,33 @@ void BM_KeyedFrameOverlay(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyedFrameOverlay);
 
+// The demo's painted frame: opaque all round a keyed hole that takes a little over half of it,
+// so nearly every block of pixels is wholly one or the other.
+void FrameWithHole(IDirectDrawSurface7* surface, DWORD key) {
+  DDSURFACEDESC2 desc;
+  desc.dwSize = kSurfaceDescSize;
+  surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr);
+  auto* row = static_cast<std::uint8_t*>(desc.lpSurface);
+  for (DWORD y = 0; y < desc.dwHeight; ++y, row += desc.lPitch) {
+    auto* pixels = reinterpret_cast<std::uint32_t*>(row);
+    for (DWORD x = 0; x < desc.dwWidth; ++x) pixels[x] = x >= 70 && x < 526 && y >= 80 && y < 600 ? key : 0x00336699u + x;
+  }
+  surface->Unlock(nullptr);
+  DDCOLORKEY colorKey{key, key};
+  surface->SetColorKey(DDCKEY_SRCBLT, &colorKey);
+}
+
+void BM_KeyedFrameWithHole(benchmark::State& state) {
+  Machine m;
+  const auto format = Rgb(32, 0xFF0000, 0x00FF00, 0x0000FF);
+  auto back = m.Surface(kFrameWidth, kFrameHeight, format);
+  auto frame = m.Surface(kFrameWidth, kFrameHeight, format);
+  FrameWithHole(frame.Get(), 0x00FF00FF);
+  for (auto _ : state) back->BltFast(0, 0, frame.Get(), nullptr, DDBLTFAST_SRCCOLORKEY);
+  state.SetBytesProcessed(state.iterations() * kFrameWidth * kFrameHeight * 4);
+}
+BENCHMARK(BM_KeyedFrameWithHole);
+
 void BM_ColorFill(benchmark::State& state) {
   Machine m;
   auto back = m.Surface(kFrameWidth, kFrameHeight, Rgb(32, 0xFF0000, 0x00FF00, 0x0000FF));

@@ -39,23 +39,37 @@ void CopyKeyedTail(std::uint8_t* out, const std::uint8_t* in, int count, std::ui
   }
 }
 
+// One block of source pixels over the target, given its comparison with the key.
+inline void StoreBlock(std::uint8_t* out, __m128i source, __m128i keyed, int keyedBytes) {
+  auto* block = reinterpret_cast<__m128i*>(out);
+  if (keyedBytes == kAllLanes) return;
+  if (keyedBytes == 0) return _mm_storeu_si128(block, source);
+  const __m128i target = _mm_loadu_si128(block);
+  _mm_storeu_si128(block, _mm_or_si128(_mm_and_si128(keyed, target), _mm_andnot_si128(keyed, source)));
+}
+
+// Two blocks a step: the painted frame is mostly long runs of one kind, which this decides with
+// one test for both.
 template <int Bytes>
 void CopyKeyedRow(std::uint8_t* out, const std::uint8_t* in, int count, std::uint32_t keyMask, std::uint32_t key) {
   constexpr int kLanes = kVectorBytes / Bytes;
   const __m128i mask = Broadcast<Bytes>(keyMask), value = Broadcast<Bytes>(key);
+  const auto keyedLanes = [&](__m128i source) { return LanesEqual<Bytes>(_mm_and_si128(source, mask), value); };
   int done = 0;
-  for (; done + kLanes <= count; done += kLanes, in += kVectorBytes, out += kVectorBytes) {
+  for (; done + 2 * kLanes <= count; done += 2 * kLanes, in += 2 * kVectorBytes, out += 2 * kVectorBytes) {
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + kVectorBytes));
+    const __m128i firstKeyed = keyedLanes(first), secondKeyed = keyedLanes(second);
+    const int firstBytes = _mm_movemask_epi8(firstKeyed), secondBytes = _mm_movemask_epi8(secondKeyed);
+    if ((firstBytes & secondBytes) == kAllLanes) continue;
+    StoreBlock(out, first, firstKeyed, firstBytes);
+    StoreBlock(out + kVectorBytes, second, secondKeyed, secondBytes);
+  }
+  if (done + kLanes <= count) {
     const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-    const __m128i keyed = LanesEqual<Bytes>(_mm_and_si128(source, mask), value);
-    const int keyedBytes = _mm_movemask_epi8(keyed);
-    if (keyedBytes == kAllLanes) continue;
-    auto* block = reinterpret_cast<__m128i*>(out);
-    if (keyedBytes == 0) {
-      _mm_storeu_si128(block, source);
-      continue;
-    }
-    const __m128i target = _mm_loadu_si128(block);
-    _mm_storeu_si128(block, _mm_or_si128(_mm_and_si128(keyed, target), _mm_andnot_si128(keyed, source)));
+    const __m128i keyed = keyedLanes(source);
+    StoreBlock(out, source, keyed, _mm_movemask_epi8(keyed));
+    done += kLanes, in += kVectorBytes, out += kVectorBytes;
   }
   CopyKeyedTail<Bytes>(out, in, count - done, keyMask, key);
 }
