@@ -16,6 +16,12 @@ PixelCodec::Channel PixelCodec::MakeChannel(std::uint32_t mask) {
   c.bits = width > 8 ? 8 : width;
   if (width > 8) c.shift += width - 8;
   const std::uint32_t top = (1u << c.bits) - 1;
+  // Codecs are built per call (text, fills, presents): eight-bit channels, the common case, skip
+  // the divisions, whose result would be v itself.
+  if (c.bits == 8) {
+    for (std::uint32_t v = 0; v <= top; ++v) c.expand[v] = static_cast<std::uint8_t>(v);
+    return c;
+  }
   for (std::uint32_t v = 0; v <= top; ++v) c.expand[v] = static_cast<std::uint8_t>((v * 255 + top / 2) / top);
   return c;
 }

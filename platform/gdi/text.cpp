@@ -1,6 +1,7 @@
 // Text output with the "Terminal" raster font: glyph cells of 8 x 12 drawn left to right,
 // clipped to the target; the background of each cell is filled in opaque mode only.
 #include <algorithm>
+#include <bit>
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/pixel_codec.h"
@@ -16,19 +17,36 @@ struct TextPens {
   int bytes;
 };
 
-// One glyph at (x, y), only the rows and columns inside the target.
-void DrawGlyph(const PixelBuffer& to, const TextPens& pens, const Glyph& glyph, int x, int y) {
+// One glyph at (x, y), only the rows and columns inside the target. The pixel width is a template
+// argument so that every store is a single move; in transparent mode only the glyph's own pixels
+// are visited.
+template <int Bytes>
+void DrawGlyphIn(const PixelBuffer& to, const TextPens& pens, const Glyph& glyph, int x, int y) {
   const int top = std::max(0, -y), bottom = std::min(kGlyphHeight, to.height - y);
   const int left = std::max(0, -x), right = std::min(kGlyphWidth, to.width - x);
+  // Bit 7 - c stands for column c, as in the glyph's rows.
+  const unsigned columns = (0xFFu >> left) & (0xFFu << (kGlyphWidth - right));
   for (int row = top; row < bottom; ++row) {
-    std::uint8_t* out = to.bits + std::int64_t{y + row} * to.pitch + std::int64_t{x + left} * pens.bytes;
-    for (int column = left; column < right; ++column, out += pens.bytes) {
-      if (GlyphPixel(glyph, column, row)) {
-        PixelCodec::Store(out, pens.bytes, pens.text);
-      } else if (pens.opaque) {
-        PixelCodec::Store(out, pens.bytes, pens.back);
+    std::uint8_t* first = to.bits + std::int64_t{y + row} * to.pitch + std::int64_t{x + left} * Bytes;
+    if (pens.opaque) {
+      for (int column = left; column < right; ++column, first += Bytes) {
+        PixelCodec::Store(first, Bytes, GlyphPixel(glyph, column, row) ? pens.text : pens.back);
       }
+      continue;
     }
+    for (unsigned ink = glyph[static_cast<std::size_t>(row)] & columns; ink != 0; ink &= ink - 1) {
+      const int column = kGlyphWidth - 1 - std::countr_zero(ink);
+      PixelCodec::Store(first + (column - left) * Bytes, Bytes, pens.text);
+    }
+  }
+}
+
+void DrawGlyph(const PixelBuffer& to, const TextPens& pens, const Glyph& glyph, int x, int y) {
+  switch (pens.bytes) {
+    case 1: return DrawGlyphIn<1>(to, pens, glyph, x, y);
+    case 2: return DrawGlyphIn<2>(to, pens, glyph, x, y);
+    case 3: return DrawGlyphIn<3>(to, pens, glyph, x, y);
+    default: return DrawGlyphIn<4>(to, pens, glyph, x, y);
   }
 }
 

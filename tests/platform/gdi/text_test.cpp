@@ -2,6 +2,7 @@
 // box-drawing and block characters that ANSI art relies on.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/gdi/box_glyph.h"
@@ -98,6 +99,37 @@ TEST_F(TextTarget, TextIsClippedAtEveryEdge) {
   EXPECT_EQ(At(5, 9), kPaper);
   TextOut(&dc_, 100, 100, "far away");
   TextOut(&dc_, -1000, 0, "far away");
+}
+
+// Every pixel of the target against the glyphs' own pixels, for text hanging over each edge in
+// both background modes: what falls inside is drawn, nothing else is touched.
+TEST_F(TextTarget, ClippedTextDrawsExactlyTheVisiblePartOfEachCell) {
+  struct Placement {
+    int x, y;
+  };
+  const Placement placements[] = {{-3, -5}, {-7, 2}, {5, 4}, {3, -11}, {-1, 7}, {9, -2}};
+  const std::string text = "\xB1W@";  // a shade with ink in every column, then letters
+  for (int mode : {TRANSPARENT, OPAQUE}) {
+    for (const Placement& p : placements) {
+      SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y) + (mode == OPAQUE ? " opaque" : " transparent"));
+      Make(10, 10);
+      SetTextColor(&dc_, RGB(255, 255, 255));
+      SetBkColor(&dc_, RGB(0, 0, 0));
+      SetBkMode(&dc_, mode);
+      ASSERT_TRUE(TextOut(&dc_, p.x, p.y, text));
+      for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 10; ++x) {
+          const int cell = x - p.x < 0 ? -1 : (x - p.x) / kGlyphWidth, row = y - p.y;
+          std::uint32_t expected = kPaper;
+          if (cell >= 0 && cell < static_cast<int>(text.size()) && row >= 0 && row < kGlyphHeight) {
+            const bool ink = GlyphPixel(TerminalGlyph(static_cast<std::uint8_t>(text[cell])), x - p.x - cell * kGlyphWidth, row);
+            if (ink || mode == OPAQUE) expected = ink ? 0x00FFFFFFu : 0;
+          }
+          EXPECT_EQ(At(x, y), expected) << x << "," << y;
+        }
+      }
+    }
+  }
 }
 
 // A junction arm reaches the cell edge when some pixel of the edge row or column is set near
