@@ -7,13 +7,10 @@
 
 #include "platform/gdi/pixel_buffer.h"
 #include "platform/gdi/pixel_codec.h"
+#include "platform/gdi/row_kernels.h"
 #include "platform/win/geometry.h"
 
 namespace gdi {
-
-// The row loops a copy may use: the vector kernels where they apply, or only the per-pixel loops
-// that every vector kernel is tested against. Both give the same pixels.
-enum class RowKernels { kBest, kPerPixel };
 
 struct CopyOptions {
   bool sourceKey = false;        // skip source pixels whose colour bits equal keyValue's

@@ -1,5 +1,6 @@
-// The vector keyed row kernels against the per-pixel loop: every copy of the table runs both ways
-// on the same pixels, and the two targets must agree byte for byte, row padding included.
+// The vector keyed row kernels of every instruction set against the per-pixel loop: every copy of
+// the table runs each way on the same pixels, and the targets must agree byte for byte, row
+// padding included.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,8 +77,9 @@ struct CopyCase {
 
 std::vector<CopyCase> CopyCases() {
   std::vector<CopyCase> cases;
-  // Widths around every vector's lane count (16, 8 and 4 pixels), copied at an odd column.
-  for (int width : {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 24, 31, 32, 33, 47}) {
+  // Widths around every vector's lane count and twice it (16 or 32 bytes: 4 to 32 pixels), copied
+  // at an odd column.
+  for (int width : {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 24, 31, 32, 33, 47, 63, 64, 65, 97}) {
     const win::RECT rows{1, 0, 1 + width, 3};
     cases.push_back({"width " + std::to_string(width), width + 3, 3, rows, {0, 0, width + 3, 3}, rows, false});
   }
@@ -127,30 +129,39 @@ std::string FirstDifference(const Image& a, const Image& b) {
   return {};
 }
 
+// kAvx2 gives the SSE2 kernels where the processor lacks AVX2, so the table still runs there.
+const RowKernels kVectorKernels[] = {RowKernels::kSse2, RowKernels::kAvx2};
+
 TEST(KeyedRows, VectorKernelsCopyWhatThePerPixelLoopCopies) {
   std::mt19937 random(20240611);
   const std::vector<CopyCase> cases = CopyCases();
   for (const NamedFormat& f : kFormats) {
     const PixelCodec codec(f.format);
-    // Otherwise both runs would take the per-pixel loop and agree trivially.
-    EXPECT_EQ(FindKeyedRowKernel(codec.BytesPerPixel(), codec.ColorBits()) != nullptr, codec.BytesPerPixel() != 3)
-        << f.name;
+    // Otherwise every run would take the per-pixel loop and agree trivially.
+    for (RowKernels kernels : kVectorKernels) {
+      EXPECT_EQ(FindKeyedRowKernel(kernels, codec.BytesPerPixel(), codec.ColorBits()) != nullptr,
+                codec.BytesPerPixel() != 3)
+          << f.name;
+    }
     const std::uint32_t key = random() & codec.ColorBits();
     bool changedPixels = false;  // a copy that drew nothing either way would agree too
     for (const CopyCase& c : cases) {
       for (bool keyed : {true, false}) {
-        SCOPED_TRACE(std::string(f.name) + ", " + c.name + (keyed ? ", keyed" : ", not keyed"));
         Image source(f.format, c.width, c.height), target(f.format, c.width, c.height);
         FillRuns(source, codec, key, random);
         FillRuns(target, codec, key, random);
         CopyOptions options;
         options.sourceKey = keyed;
         options.keyValue = key | ~codec.ColorBits();  // bits outside the colour bits never count
-        const Outcome best = CopyWith(RowKernels::kBest, c, codec, source, target, options);
         const Outcome perPixel = CopyWith(RowKernels::kPerPixel, c, codec, source, target, options);
-        EXPECT_EQ(FirstDifference(best.target, perPixel.target), "");
-        EXPECT_EQ(best.written, perPixel.written);
-        changedPixels = changedPixels || !FirstDifference(best.target, c.oneBuffer ? source : target).empty();
+        changedPixels = changedPixels || !FirstDifference(perPixel.target, c.oneBuffer ? source : target).empty();
+        for (RowKernels kernels : kVectorKernels) {
+          SCOPED_TRACE(std::string(f.name) + ", " + c.name + (keyed ? ", keyed" : ", not keyed") +
+                       (kernels == RowKernels::kAvx2 ? ", AVX2" : ", SSE2"));
+          const Outcome vector = CopyWith(kernels, c, codec, source, target, options);
+          EXPECT_EQ(FirstDifference(vector.target, perPixel.target), "");
+          EXPECT_EQ(vector.written, perPixel.written);
+        }
       }
     }
     EXPECT_TRUE(changedPixels) << f.name;
