@@ -1,13 +1,19 @@
 // The keyed row kernels built for AVX2 (compile options in CMakeLists.txt; chosen only where the
-// processor has it, see keyed_rows.cpp).
+// processor has it, see keyed_rows.cpp). The last half vector of a row goes through Vector128.
 #include <immintrin.h>
+
+#include <cstring>
+#include <type_traits>
 
 #include "platform/gdi/keyed_rows.h"
 
 namespace gdi::keyed_rows_avx2 {
+namespace {
+#include "platform/gdi/keyed_rows_body.inc"
 
-struct Vector {
+struct Vector256 {
   using Type = __m256i;
+  using Narrower = Vector128;
   static constexpr int kBytes = 32;
   static constexpr unsigned kAllLanes = 0xFFFFFFFFu;  // Mask of a compare equal in every byte
 
@@ -30,14 +36,10 @@ struct Vector {
     if constexpr (Bytes == 2) return _mm256_cmpeq_epi16(a, b);
     if constexpr (Bytes == 4) return _mm256_cmpeq_epi32(a, b);
   }
-
-  // Fewer pixels than a vector holds: the SSE2 kernel takes its half block and the last few.
-  template <int Bytes>
-  static void Rest(std::uint8_t* out, const std::uint8_t* in, int count, std::uint32_t keyMask, std::uint32_t key) {
-    keyed_rows_sse2::KernelFor(Bytes)(out, in, count, keyMask, key);
-  }
 };
 
-#include "platform/gdi/keyed_rows_body.inc"
+}  // namespace
+
+KeyedRowKernel KernelFor(int bytesPerPixel) { return KernelOf<Vector256>(bytesPerPixel); }
 
 }  // namespace gdi::keyed_rows_avx2
