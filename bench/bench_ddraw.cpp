@@ -118,7 +118,9 @@ void FrameWithHole(IDirectDrawSurface7* surface, DWORD key) {
   auto* row = static_cast<std::uint8_t*>(desc.lpSurface);
   for (DWORD y = 0; y < desc.dwHeight; ++y, row += desc.lPitch) {
     auto* pixels = reinterpret_cast<std::uint32_t*>(row);
-    for (DWORD x = 0; x < desc.dwWidth; ++x) pixels[x] = x >= 70 && x < 526 && y >= 80 && y < 600 ? key : 0x00336699u + x;
+    for (DWORD x = 0; x < desc.dwWidth; ++x) {
+      pixels[x] = x >= 70 && x < 526 && y >= 80 && y < 600 ? key : 0x00336699u + x;
+    }
   }
   surface->Unlock(nullptr);
   DDCOLORKEY colorKey{key, key};

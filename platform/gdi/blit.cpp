@@ -136,7 +136,9 @@ class RowCopier {
         same_(SameLayout(to, from, options)),
         indexed_(!same_ && from.Format().palettized),
         rawRows_(same_ && unscaled && !plan_.keyed) {
-    if (same_ && unscaled && plan_.keyed) keyedRows_ = FindKeyedRowKernel(options.kernels, plan_.sourceBytes, plan_.keyMask);
+    if (same_ && unscaled && plan_.keyed) {
+      keyedRows_ = FindKeyedRowKernel(options.kernels, plan_.sourceBytes, plan_.keyMask);
+    }
     if (indexed_) {
       for (std::uint32_t i = 0; i < 256; ++i) table_[i] = to.Encode(from.Decode(i));
     }

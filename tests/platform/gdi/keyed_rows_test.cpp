@@ -77,8 +77,8 @@ struct CopyCase {
 
 std::vector<CopyCase> CopyCases() {
   std::vector<CopyCase> cases;
-  // Widths around every vector's lane count and twice it (16 or 32 bytes: 4 to 32 pixels), copied
-  // at an odd column.
+  // Widths around a vector's pixels and a step's (a step is two vectors of 16 or 32 bytes: 8 to 64
+  // pixels), copied at an odd column.
   for (int width : {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 24, 31, 32, 33, 47, 63, 64, 65, 97}) {
     const win::RECT rows{1, 0, 1 + width, 3};
     cases.push_back({"width " + std::to_string(width), width + 3, 3, rows, {0, 0, width + 3, 3}, rows, false});
@@ -119,7 +119,7 @@ Outcome CopyWith(RowKernels kernels, const CopyCase& c, const PixelCodec& codec,
   return outcome;
 }
 
-// Where two images first differ, as "x,y byte b", or empty when they agree.
+// Where two images first differ, as "row r byte b", or empty when they agree.
 std::string FirstDifference(const Image& a, const Image& b) {
   for (std::size_t i = 0; i < a.storage.size(); ++i) {
     if (a.storage[i] == b.storage[i]) continue;

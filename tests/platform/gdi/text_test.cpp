@@ -122,7 +122,8 @@ TEST_F(TextTarget, ClippedTextDrawsExactlyTheVisiblePartOfEachCell) {
           const int cell = x - p.x < 0 ? -1 : (x - p.x) / kGlyphWidth, row = y - p.y;
           std::uint32_t expected = kPaper;
           if (cell >= 0 && cell < static_cast<int>(text.size()) && row >= 0 && row < kGlyphHeight) {
-            const bool ink = GlyphPixel(TerminalGlyph(static_cast<std::uint8_t>(text[cell])), x - p.x - cell * kGlyphWidth, row);
+            const Glyph& glyph = TerminalGlyph(static_cast<std::uint8_t>(text[static_cast<std::size_t>(cell)]));
+            const bool ink = GlyphPixel(glyph, x - p.x - cell * kGlyphWidth, row);
             if (ink || mode == OPAQUE) expected = ink ? 0x00FFFFFFu : 0;
           }
           EXPECT_EQ(At(x, y), expected) << x << "," << y;
