@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -81,9 +82,24 @@ void WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes) 
   WriteAll(fd, path, bytes);
 }
 
+// The bytes go to a fresh file beside `path` that is then renamed over it: a second program
+// writing the same name at the same moment can neither make this fail nor leave half of each,
+// and a link planted at `path` is replaced, never followed.
 void ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-  if (unlink(path.c_str()) != 0 && errno != ENOENT) Fail("Cannot remove", path, errno);
-  WriteNewFile(path, bytes);
+  std::string staging = path + ".XXXXXX";
+  const int fd = mkstemp(staging.data());
+  if (fd < 0) Fail("Cannot create", staging, errno);
+  try {
+    WriteAll(fd, staging, bytes);
+  } catch (...) {
+    unlink(staging.c_str());
+    throw;
+  }
+  if (rename(staging.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    unlink(staging.c_str());
+    Fail("Cannot create", path, error);
+  }
 }
 
 }  // namespace win

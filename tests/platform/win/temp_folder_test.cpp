@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -103,6 +105,33 @@ TEST_F(TempFolderTest, ReplaceFileOverwritesAFileAndReplacesALinkWithoutTouching
   EXPECT_FALSE(fs::is_symlink(folder + "song1.xm"));
   EXPECT_EQ(ReadAll(folder + "song1.xm"), "module");
   EXPECT_EQ(ReadAll(target), "precious");
+}
+
+// Two programs unpacking at once write the same fixed names: neither fails, the file ends up
+// whole with one of the two contents, and no staging file is left behind.
+TEST_F(TempFolderTest, ReplaceFileFromTwoWritersAtOnceNeverFailsNorMixes) {
+  const std::string folder = win::PrivateTempFolder();
+  const std::string path = folder + "concrete.jpg";
+  const std::string first(4096, 'a'), second(6000, 'b');
+  auto writer = [&](const std::string& text, std::atomic<int>& failures) {
+    for (int i = 0; i < 300; ++i) {
+      try {
+        win::ReplaceFile(path, Bytes(text));
+      } catch (const std::exception&) {
+        ++failures;
+      }
+    }
+  };
+  std::atomic<int> failures{0};
+  std::thread a(writer, std::cref(first), std::ref(failures)), b(writer, std::cref(second), std::ref(failures));
+  a.join();
+  b.join();
+  EXPECT_EQ(failures.load(), 0);
+  const std::string content = ReadAll(path);
+  EXPECT_TRUE(content == first || content == second) << content.size() << " bytes";
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++entries;
+  EXPECT_EQ(entries, 1);
 }
 
 }  // namespace
