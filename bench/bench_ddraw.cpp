@@ -98,15 +98,18 @@ void BM_KeyedGlyphBlits(benchmark::State& state) {
 }
 BENCHMARK(BM_KeyedGlyphBlits);
 
-void BM_KeyedFrameOverlay(benchmark::State& state) {
+// A whole-frame keyed copy onto the back buffer, the frame painted by `paint`.
+void KeyedFrameCopy(benchmark::State& state, void (*paint)(IDirectDrawSurface7*, DWORD)) {
   Machine m;
   const auto format = Rgb(32, 0xFF0000, 0x00FF00, 0x0000FF);
   auto back = m.Surface(kFrameWidth, kFrameHeight, format);
   auto frame = m.Surface(kFrameWidth, kFrameHeight, format);
-  Stripe(frame.Get(), 0x00FF00FF);
+  paint(frame.Get(), 0x00FF00FF);
   for (auto _ : state) back->BltFast(0, 0, frame.Get(), nullptr, DDBLTFAST_SRCCOLORKEY);
   state.SetBytesProcessed(state.iterations() * kFrameWidth * kFrameHeight * 4);
 }
+
+void BM_KeyedFrameOverlay(benchmark::State& state) { KeyedFrameCopy(state, Stripe); }
 BENCHMARK(BM_KeyedFrameOverlay);
 
 // The demo's painted frame: opaque all round a keyed hole that takes a little over half of it,
@@ -127,15 +130,7 @@ void FrameWithHole(IDirectDrawSurface7* surface, DWORD key) {
   surface->SetColorKey(DDCKEY_SRCBLT, &colorKey);
 }
 
-void BM_KeyedFrameWithHole(benchmark::State& state) {
-  Machine m;
-  const auto format = Rgb(32, 0xFF0000, 0x00FF00, 0x0000FF);
-  auto back = m.Surface(kFrameWidth, kFrameHeight, format);
-  auto frame = m.Surface(kFrameWidth, kFrameHeight, format);
-  FrameWithHole(frame.Get(), 0x00FF00FF);
-  for (auto _ : state) back->BltFast(0, 0, frame.Get(), nullptr, DDBLTFAST_SRCCOLORKEY);
-  state.SetBytesProcessed(state.iterations() * kFrameWidth * kFrameHeight * 4);
-}
+void BM_KeyedFrameWithHole(benchmark::State& state) { KeyedFrameCopy(state, FrameWithHole); }
 BENCHMARK(BM_KeyedFrameWithHole);
 
 void BM_ColorFill(benchmark::State& state) {

@@ -8,17 +8,13 @@
 
 #include "platform/d3d/clip_stage.h"
 #include "platform/d3d/triangle_setup.h"
+#include "render_harness.h"
 #include "platform/d3d/vertex_stage.h"
 
 namespace d3d {
 namespace {
 
-ScreenVertex At(float x, float y) {
-  ScreenVertex v;
-  v.x = x;
-  v.y = y;
-  return v;
-}
+using testing::ScreenAt;
 
 const Scissor kScreen{0, 0, 63, 63};
 
@@ -42,12 +38,12 @@ TEST(FillRule, PixelCentresOnEdgesBelongToTopAndLeftEdgesOnly) {
   };
   // Pixel centres sit on integer coordinates.
   const Case cases[] = {
-      {"on a left edge", At(2, 2), At(6, 2), At(2, 6), 2, 4, true},
-      {"on a top edge", At(2, 2), At(6, 2), At(2, 6), 4, 2, true},
-      {"on the right (hypotenuse) edge", At(2, 2), At(6, 2), At(2, 6), 4, 4, false},
-      {"on a bottom edge", At(2, 2), At(6, 6), At(2, 6), 3, 6, false},
-      {"on a right vertical edge", At(2, 2), At(6, 2), At(6, 6), 6, 4, false},
-      {"inside", At(2, 2), At(6, 2), At(2, 6), 3, 3, true},
+      {"on a left edge", ScreenAt(2, 2), ScreenAt(6, 2), ScreenAt(2, 6), 2, 4, true},
+      {"on a top edge", ScreenAt(2, 2), ScreenAt(6, 2), ScreenAt(2, 6), 4, 2, true},
+      {"on the right (hypotenuse) edge", ScreenAt(2, 2), ScreenAt(6, 2), ScreenAt(2, 6), 4, 4, false},
+      {"on a bottom edge", ScreenAt(2, 2), ScreenAt(6, 6), ScreenAt(2, 6), 3, 6, false},
+      {"on a right vertical edge", ScreenAt(2, 2), ScreenAt(6, 2), ScreenAt(6, 6), 6, 4, false},
+      {"inside", ScreenAt(2, 2), ScreenAt(6, 2), ScreenAt(2, 6), 3, 3, true},
   };
   for (const Case& c : cases) {
     std::vector<int> counts(64 * 64, 0);
@@ -58,8 +54,8 @@ TEST(FillRule, PixelCentresOnEdgesBelongToTopAndLeftEdgesOnly) {
 
 TEST(FillRule, WindingDoesNotChangeCoverage) {
   std::vector<int> clockwise(64 * 64, 0), counter(64 * 64, 0);
-  Cover(At(3.3f, 1.7f), At(40.2f, 9.9f), At(12.5f, 50.1f), clockwise);
-  Cover(At(3.3f, 1.7f), At(12.5f, 50.1f), At(40.2f, 9.9f), counter);
+  Cover(ScreenAt(3.3f, 1.7f), ScreenAt(40.2f, 9.9f), ScreenAt(12.5f, 50.1f), clockwise);
+  Cover(ScreenAt(3.3f, 1.7f), ScreenAt(12.5f, 50.1f), ScreenAt(40.2f, 9.9f), counter);
   EXPECT_EQ(clockwise, counter);
 }
 
@@ -78,8 +74,8 @@ TEST(FillRule, AdjacentTrianglesCoverEveryPixelExactlyOnce) {
   std::vector<int> counts(64 * 64, 0);
   for (int j = 0; j < kCells; ++j)
     for (int i = 0; i < kCells; ++i) {
-      ScreenVertex a = At(xs[j][i], ys[j][i]), b = At(xs[j][i + 1], ys[j][i + 1]);
-      ScreenVertex c = At(xs[j + 1][i + 1], ys[j + 1][i + 1]), d = At(xs[j + 1][i], ys[j + 1][i]);
+      ScreenVertex a = ScreenAt(xs[j][i], ys[j][i]), b = ScreenAt(xs[j][i + 1], ys[j][i + 1]);
+      ScreenVertex c = ScreenAt(xs[j + 1][i + 1], ys[j + 1][i + 1]), d = ScreenAt(xs[j + 1][i], ys[j + 1][i]);
       Cover(a, b, c, counts);
       Cover(a, c, d, counts);
     }
@@ -88,13 +84,13 @@ TEST(FillRule, AdjacentTrianglesCoverEveryPixelExactlyOnce) {
 
 TEST(TriangleSetup, DegenerateAndOffscreenTrianglesGiveNothing) {
   TriangleSetup t;
-  EXPECT_FALSE(SetupTriangle(At(1, 1), At(5, 5), At(9, 9), kScreen, t));
-  EXPECT_FALSE(SetupTriangle(At(70, 1), At(90, 5), At(80, 20), kScreen, t));
-  EXPECT_FALSE(SetupTriangle(At(1.2f, 1.2f), At(1.8f, 1.2f), At(1.2f, 1.8f), kScreen, t));  // no pixel centre
+  EXPECT_FALSE(SetupTriangle(ScreenAt(1, 1), ScreenAt(5, 5), ScreenAt(9, 9), kScreen, t));
+  EXPECT_FALSE(SetupTriangle(ScreenAt(70, 1), ScreenAt(90, 5), ScreenAt(80, 20), kScreen, t));
+  EXPECT_FALSE(SetupTriangle(ScreenAt(1.2f, 1.2f), ScreenAt(1.8f, 1.2f), ScreenAt(1.2f, 1.8f), kScreen, t));  // no pixel centre
 }
 
 TEST(TriangleSetup, AttributesInterpolateAcrossTheTriangle) {
-  ScreenVertex a = At(0, 0), b = At(40, 0), c = At(0, 40);
+  ScreenVertex a = ScreenAt(0, 0), b = ScreenAt(40, 0), c = ScreenAt(0, 40);
   a.z = 0.0f;
   b.z = 1.0f;
   c.z = 0.5f;

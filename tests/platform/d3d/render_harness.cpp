@@ -64,6 +64,13 @@ std::vector<std::uint8_t> Harness::Rgb() const {
   return out;
 }
 
+ScreenVertex ScreenAt(float x, float y) {
+  ScreenVertex v;
+  v.x = x;
+  v.y = y;
+  return v;
+}
+
 D3DVERTEX Vertex(float x, float y, float z, float nx, float ny, float nz, float u, float v) {
   return {x, y, z, nx, ny, nz, u, v};
 }

@@ -8,6 +8,7 @@
 
 #include "memory_surface.h"
 #include "platform/d3d/d3d.h"
+#include "platform/d3d/pipeline_types.h"
 
 namespace d3d::testing {
 
@@ -35,6 +36,9 @@ struct Harness {
   win::ComPtr<MemorySurface> zBuffer;
   win::ComPtr<IDirect3DDevice7> device;
 };
+
+// A screen vertex at pixel position (x, y), every other attribute zero.
+ScreenVertex ScreenAt(float x, float y);
 
 D3DVERTEX Vertex(float x, float y, float z, float nx = 0, float ny = 0, float nz = -1, float u = 0, float v = 0);
 // A grid of cells x cells quads spanning (x0, y0)-(x1, y1) at depth z, facing the camera, as a triangle list.

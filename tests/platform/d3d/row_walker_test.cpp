@@ -10,16 +10,12 @@
 
 #include "platform/d3d/row_walker.h"
 #include "platform/d3d/triangle_setup.h"
+#include "render_harness.h"
 
 namespace d3d {
 namespace {
 
-ScreenVertex At(float x, float y) {
-  ScreenVertex v;
-  v.x = x;
-  v.y = y;
-  return v;
-}
+using testing::ScreenAt;
 
 struct Triangle {
   std::string what;
@@ -95,25 +91,25 @@ void CheckTriangle(const Triangle& k) {
 
 TEST(RowWalker, EveryRowMatchesTheEdgeFunctionsAtEveryPixel) {
   const Triangle cases[] = {
-      {"vertices on pixel centres", At(10, 10), At(40, 12), At(20, 50)},
-      {"a right triangle on pixel centres", At(8, 8), At(40, 8), At(8, 40)},
-      {"a horizontal bottom edge on a row of centres", At(30, 5), At(60, 40), At(5, 40)},
-      {"a horizontal bottom edge between rows", At(30, 5), At(60, 40.5f), At(5, 40.5f)},
-      {"a horizontal top edge on a row of centres", At(5, 6), At(60, 6), At(30, 50)},
-      {"a horizontal top edge between rows", At(5, 6.3f), At(60, 6.3f), At(30, 50)},
-      {"a vertical left edge on a column of centres", At(12, 4), At(50, 30), At(12, 70)},
-      {"a vertical right edge on a column of centres", At(60, 4), At(60, 70), At(10, 30)},
-      {"a thin sliver", At(3.1f, 2.2f), At(90.7f, 80.4f), At(4.0f, 3.9f)},
-      {"a sliver one pixel wide along a column", At(20.5f, 1), At(21.5f, 1.2f), At(21, 93)},
-      {"an edge of slope near zero", At(1.3f, 20.1f), At(94.2f, 21.3f), At(50, 60)},
-      {"an edge of slope near infinity", At(40.1f, 1.3f), At(41.2f, 94.6f), At(80, 50)},
-      {"two edges nearly parallel to the rows", At(0.2f, 30.05f), At(95.1f, 30.9f), At(47, 31.8f)},
-      {"sub-pixel, holding one centre", At(9.8f, 9.8f), At(10.4f, 9.9f), At(10.1f, 10.3f)},
-      {"sub-pixel, holding no centre", At(9.2f, 9.2f), At(9.8f, 9.3f), At(9.5f, 9.7f)},
-      {"huge, far past the scissor", At(-4000, -3000), At(5000, -2500), At(200, 6000)},
-      {"huge with a near-horizontal edge", At(-5000, 40.2f), At(5000, 41.7f), At(10, 9000)},
-      {"clipped by an offset scissor", At(-20, -20), At(120, 10), At(30, 130), {17, 23, 70, 61}},
-      {"every vertex on a 1/16 step", At(10.0625f, 3.9375f), At(70.5625f, 33.125f), At(22.8125f, 88.4375f)},
+      {"vertices on pixel centres", ScreenAt(10, 10), ScreenAt(40, 12), ScreenAt(20, 50)},
+      {"a right triangle on pixel centres", ScreenAt(8, 8), ScreenAt(40, 8), ScreenAt(8, 40)},
+      {"a horizontal bottom edge on a row of centres", ScreenAt(30, 5), ScreenAt(60, 40), ScreenAt(5, 40)},
+      {"a horizontal bottom edge between rows", ScreenAt(30, 5), ScreenAt(60, 40.5f), ScreenAt(5, 40.5f)},
+      {"a horizontal top edge on a row of centres", ScreenAt(5, 6), ScreenAt(60, 6), ScreenAt(30, 50)},
+      {"a horizontal top edge between rows", ScreenAt(5, 6.3f), ScreenAt(60, 6.3f), ScreenAt(30, 50)},
+      {"a vertical left edge on a column of centres", ScreenAt(12, 4), ScreenAt(50, 30), ScreenAt(12, 70)},
+      {"a vertical right edge on a column of centres", ScreenAt(60, 4), ScreenAt(60, 70), ScreenAt(10, 30)},
+      {"a thin sliver", ScreenAt(3.1f, 2.2f), ScreenAt(90.7f, 80.4f), ScreenAt(4.0f, 3.9f)},
+      {"a sliver one pixel wide along a column", ScreenAt(20.5f, 1), ScreenAt(21.5f, 1.2f), ScreenAt(21, 93)},
+      {"an edge of slope near zero", ScreenAt(1.3f, 20.1f), ScreenAt(94.2f, 21.3f), ScreenAt(50, 60)},
+      {"an edge of slope near infinity", ScreenAt(40.1f, 1.3f), ScreenAt(41.2f, 94.6f), ScreenAt(80, 50)},
+      {"two edges nearly parallel to the rows", ScreenAt(0.2f, 30.05f), ScreenAt(95.1f, 30.9f), ScreenAt(47, 31.8f)},
+      {"sub-pixel, holding one centre", ScreenAt(9.8f, 9.8f), ScreenAt(10.4f, 9.9f), ScreenAt(10.1f, 10.3f)},
+      {"sub-pixel, holding no centre", ScreenAt(9.2f, 9.2f), ScreenAt(9.8f, 9.3f), ScreenAt(9.5f, 9.7f)},
+      {"huge, far past the scissor", ScreenAt(-4000, -3000), ScreenAt(5000, -2500), ScreenAt(200, 6000)},
+      {"huge with a near-horizontal edge", ScreenAt(-5000, 40.2f), ScreenAt(5000, 41.7f), ScreenAt(10, 9000)},
+      {"clipped by an offset scissor", ScreenAt(-20, -20), ScreenAt(120, 10), ScreenAt(30, 130), {17, 23, 70, 61}},
+      {"every vertex on a 1/16 step", ScreenAt(10.0625f, 3.9375f), ScreenAt(70.5625f, 33.125f), ScreenAt(22.8125f, 88.4375f)},
   };
   for (const Triangle& k : cases) {
     CheckTriangle(k);
@@ -128,10 +124,10 @@ TEST(RowWalker, RandomTrianglesOnTheSubpixelGridMatchTheEdgeFunctions) {
   for (int i = 0; i < 400; ++i) {
     Triangle k{"random " + std::to_string(i), {}, {}, {}};
     if (i % 2 == 0) {
-      for (ScreenVertex* v : {&k.a, &k.b, &k.c}) *v = At(wide(random) / 16.0f, wide(random) / 16.0f);
+      for (ScreenVertex* v : {&k.a, &k.b, &k.c}) *v = ScreenAt(wide(random) / 16.0f, wide(random) / 16.0f);
     } else {
       float cx = static_cast<float>(centre(random)), cy = static_cast<float>(centre(random));
-      for (ScreenVertex* v : {&k.a, &k.b, &k.c}) *v = At(cx + near(random) / 16.0f, cy + near(random) / 16.0f);
+      for (ScreenVertex* v : {&k.a, &k.b, &k.c}) *v = ScreenAt(cx + near(random) / 16.0f, cy + near(random) / 16.0f);
     }
     CheckTriangle(k);
   }
