@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 #include "platform/d3d/fault_injection.h"
 #include "platform/d3d/texture_upload.h"
+#include "platform/ddraw/surface.h"
 
 namespace d3d {
 namespace {
@@ -81,7 +83,20 @@ Device::Device(IDirect3D7* direct3D, bool hardware, ddraw::IDirectDrawSurface7* 
       depthMask_(depthMask),
       state_(DeviceState::Defaults(zBuffer != nullptr, static_cast<DWORD>(width), static_cast<DWORD>(height))),
       workers_(threads),
-      kernels_(&kernels) {}
+      kernels_(&kernels),
+      frame_(width, height, threads) {
+  // Drawing waits for the end of the scene only where every target can say when its pixels are wanted.
+  ddraw::Surface* ownTarget = ddraw::Surface::From(target);
+  ddraw::Surface* ownZBuffer = zBuffer ? ddraw::Surface::From(zBuffer) : nullptr;
+  if (ownTarget && (!zBuffer || ownZBuffer)) {
+    ownTarget_ = ownTarget;
+    ownZBuffer_ = ownZBuffer;
+  }
+}
+
+Device::~Device() {
+  if (!frame_.Empty()) Flush();
+}
 
 HRESULT Device::QueryInterface(REFIID iid, void** object) {
   if (!object) return D3DERR_INVALIDCALL;
@@ -104,9 +119,11 @@ HRESULT Device::BeginScene() {
 HRESULT Device::EndScene() {
   if (!inScene_) return D3DERR_SCENE_NOT_IN_SCENE;
   inScene_ = false;
+  HRESULT hr = Flush();
+  if (SUCCEEDED(hr)) hr = std::exchange(flushError_, D3D_OK);
   // Textures not used for a while are let go, so that the cache keeps no surface alive for long.
-  std::erase_if(textureCache_, [this](const CachedTexture& t) { return scene_ - t.scene > 120; });
-  return D3D_OK;
+  std::erase_if(textureCache_, [this](const auto& t) { return scene_ - t->scene > 120; });
+  return hr;
 }
 
 HRESULT Device::GetDirect3D(IDirect3D7** direct3D) {

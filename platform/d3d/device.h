@@ -1,6 +1,9 @@
 // Our IDirect3DDevice7: the device state, the render target and z-buffer it draws into, the
-// texture cache (read once per scene, kept across scenes while the surfaces are unchanged), and the draw path that runs the vertex, clip and pixel stages, the
-// rasterization of each draw split across the render threads.
+// texture cache (read once per scene, kept across scenes while the surfaces are unchanged), and
+// the draw path. A draw runs the vertex, clip and setup stages at once and records the triangles;
+// clears are recorded too. The pixels are filled in tile by tile across the render threads at
+// the end of the scene, or earlier when anything else reaches for the targets' pixels. Targets
+// that cannot tell us so (surfaces not of our DirectDraw) are filled in after every call.
 #pragma once
 
 #include <array>
@@ -9,9 +12,15 @@
 
 #include "platform/d3d/d3d.h"
 #include "platform/d3d/device_state.h"
+#include "platform/d3d/recorded_frame.h"
 #include "platform/d3d/render_workers.h"
 #include "platform/d3d/span_stages.h"
 #include "platform/d3d/texture_upload.h"
+#include "platform/ddraw/pending_drawing.h"
+
+namespace ddraw {
+class Surface;
+}
 
 namespace d3d {
 
@@ -23,11 +32,12 @@ HRESULT CreateSoftwareDevice(IDirect3D7* direct3D, bool hardware, ddraw::IDirect
 // The threads a device uses for `options` on this machine.
 int RenderThreadCount(const DeviceOptions& options);
 
-class Device final : public win::ComObject<IDirect3DDevice7> {
+class Device final : public win::ComObject<IDirect3DDevice7>, private ddraw::PendingDrawing {
  public:
   Device(IDirect3D7* direct3D, bool hardware, ddraw::IDirectDrawSurface7* target, ddraw::IDirectDrawSurface7* zBuffer,
          ColorLayout layout, int width, int height, int depthBytes, std::uint32_t depthMask, int threads,
          const SpanKernels& kernels);
+  ~Device() override;
 
   HRESULT QueryInterface(REFIID iid, void** object) override;
   HRESULT GetCaps(D3DDEVICEDESC7* desc) override;
@@ -66,7 +76,7 @@ class Device final : public win::ComObject<IDirect3DDevice7> {
     ChainVersions versions;
     bool versioned = false;
   };
-  // The targets' memory while a draw or clear holds their locks.
+  // The targets' memory while the recorded drawing is filled in.
   struct LockedTargets {
     ColorTarget color;
     DepthTarget depth;
@@ -81,15 +91,16 @@ class Device final : public win::ComObject<IDirect3DDevice7> {
   HRESULT LockTargets(LockedTargets& locked, bool wantColor, bool wantDepth);
   void UnlockTargets(const LockedTargets& locked);
   void TransformVertices(const D3DVERTEX* vertices, DWORD count);
-  void SetUpTriangles(const ClipStageState& clip, const WORD* indices, DWORD first, DWORD count);
-  void RasterizeSetups(const DrawContext& context);
-  void ClearRect(const LockedTargets& locked, const D3DRECT& rect, DWORD flags, D3DCOLOR color, float z,
-                 DWORD stencil);
-  // The rows of a clear that belong to render thread `thread` of `threadCount`.
-  void ClearRows(const LockedTargets& locked, const D3DRECT& rect, DWORD flags, D3DCOLOR color, float z, DWORD stencil,
-                 int thread, int threadCount);
-  struct ClearJob;
-  static void RunClearJob(void* context, int thread, int threadCount);
+  void SetUpTriangles(const ClipStageState& clip, const WORD* indices, DWORD first, DWORD count, std::uint32_t draw);
+  // A lost target fails a draw or clear before it is recorded.
+  HRESULT CheckTargets();
+  // After a draw or clear was recorded: our own surfaces are told that drawing is owed to them;
+  // any other target is filled in at once (the result is that of filling in).
+  HRESULT Recorded();
+  // Fills in everything recorded and forgets it.
+  HRESULT Flush();
+  void FinishPendingDrawing() override;
+  void SetSurfaceHooks(ddraw::PendingDrawing* owner);
 
   win::ComPtr<IDirect3D7> direct3D_;
   bool hardware_;
@@ -101,14 +112,21 @@ class Device final : public win::ComObject<IDirect3DDevice7> {
   std::uint32_t depthMask_;
   DeviceState state_;
   std::array<win::ComPtr<ddraw::IDirectDrawSurface7>, kMaxTextureStages> textures_;
-  std::vector<CachedTexture> textureCache_;
+  // Recorded draws point at the images: each entry keeps its address.
+  std::vector<std::unique_ptr<CachedTexture>> textureCache_;
   std::uint64_t scene_ = 0;
   bool inScene_ = false;
   RenderWorkers workers_;
   const SpanKernels* kernels_;
   // Reused from draw to draw so that drawing allocates nothing once warmed up.
   std::vector<ClipVertex> clipVertices_;
-  std::vector<std::vector<TriangleSetup>> setups_;  // one list per render thread, rasterized in thread order
+  RecordedFrame frame_;
+  // Our DirectDraw surfaces behind the target and z-buffer (null for any other kind), and whether
+  // they know of the recorded drawing.
+  ddraw::Surface* ownTarget_ = nullptr;
+  ddraw::Surface* ownZBuffer_ = nullptr;
+  bool hooked_ = false;
+  HRESULT flushError_ = D3D_OK;  // a fill-in that a surface asked for and that failed
 };
 
 }  // namespace d3d

@@ -1,11 +1,10 @@
-// The draw path of the device: checks, textures read when they changed, locking of the targets,
-// the vertex stage (split across the render threads for large meshes), clipping and setup in
-// batches, and the rasterization of each batch by all render threads.
+// The draw path of the device: checks, textures read when they changed, the vertex stage (split
+// across the render threads for large meshes), clipping and setup in batches, and the recording
+// of the batches' triangles for the tiles.
 #include <algorithm>
 
 #include "platform/d3d/clip_stage.h"
 #include "platform/d3d/device.h"
-#include "platform/d3d/rasterizer.h"
 #include "platform/d3d/texture_upload.h"
 
 namespace d3d {
@@ -31,22 +30,21 @@ void RunVertexJob(void* context, int thread, int threadCount) {
 }
 
 // Triangles first .. first + count - 1 of a draw, split into consecutive ranges, one per thread:
-// each thread's setups land in its own list, and the lists taken in thread order keep the
-// triangles in submission order.
+// each thread's setups are appended to its own list of the frame, and the new parts of the lists
+// taken in thread order keep the triangles in submission order.
 struct SetupJob {
   const ClipStageState* clip;
   const ClipVertex* vertices;
   const WORD* indices;  // null: the vertices are the triangle list
   DWORD first, count;
-  std::vector<std::vector<TriangleSetup>>* lists;
+  RecordedFrame* frame;
 };
 
 void RunSetupJob(void* context, int thread, int threadCount) {
   const auto& job = *static_cast<const SetupJob*>(context);
   DWORD begin = job.first + job.count * static_cast<DWORD>(thread) / static_cast<DWORD>(threadCount);
   DWORD end = job.first + job.count * static_cast<DWORD>(thread + 1) / static_cast<DWORD>(threadCount);
-  std::vector<TriangleSetup>& out = (*job.lists)[static_cast<std::size_t>(thread)];
-  out.clear();
+  std::vector<TriangleSetup>& out = job.frame->List(thread);
   const ClipVertex* v = job.vertices;
   for (DWORD t = begin; t < end; ++t) {
     DWORD i = 3 * t;
@@ -54,17 +52,6 @@ void RunSetupJob(void* context, int thread, int threadCount) {
     DWORD c = job.indices ? job.indices[i + 2] : i + 2;
     ClipTriangle(*job.clip, v[a], v[b], v[c], out);
   }
-}
-
-struct RasterJob {
-  const DrawContext* context;
-  const std::vector<std::vector<TriangleSetup>>* lists;
-};
-
-void RunRasterJob(void* context, int thread, int threadCount) {
-  const auto& job = *static_cast<const RasterJob*>(context);
-  for (const std::vector<TriangleSetup>& list : *job.lists)
-    RasterizeTriangles(*job.context, list.data(), list.size(), thread, threadCount);
 }
 
 }  // namespace
@@ -98,21 +85,27 @@ HRESULT Device::DrawIndexedPrimitive(DWORD type, DWORD fvf, void* vertices, DWOR
 // versions say that nothing changed.
 const TextureImage* Device::CachedImage(ddraw::IDirectDrawSurface7* surface, HRESULT& status) {
   auto it = std::find_if(textureCache_.begin(), textureCache_.end(),
-                         [surface](const CachedTexture& t) { return t.surface.Get() == surface; });
+                         [surface](const auto& t) { return t->surface.Get() == surface; });
   if (it == textureCache_.end()) {
-    textureCache_.emplace_back();
+    textureCache_.push_back(std::make_unique<CachedTexture>());
     it = textureCache_.end() - 1;
-    it->surface = win::ComPtr<ddraw::IDirectDrawSurface7>::Share(surface);
-  } else if (it->scene == scene_ || IsUnchanged(*it)) {
-    it->scene = scene_;
-    status = it->status;
-    return SUCCEEDED(status) ? &it->image : nullptr;
+    (*it)->surface = win::ComPtr<ddraw::IDirectDrawSurface7>::Share(surface);
+  } else if ((*it)->scene == scene_ || IsUnchanged(**it)) {
+    (*it)->scene = scene_;
+    status = (*it)->status;
+    return SUCCEEDED(status) ? &(*it)->image : nullptr;
   }
-  it->scene = scene_;
-  it->status = status = UploadTexture(surface, it->image);
+  CachedTexture& cached = **it;
+  // Recorded draws may still read the image that is about to be replaced.
+  if (frame_.HasDraws()) {
+    status = Flush();
+    if (FAILED(status)) return nullptr;
+  }
+  cached.scene = scene_;
+  cached.status = status = UploadTexture(surface, cached.image);
   // Read after the upload: its own lock and unlock move the versions.
-  it->versioned = SUCCEEDED(status) && ReadChainVersions(surface, it->versions);
-  return SUCCEEDED(status) ? &it->image : nullptr;
+  cached.versioned = SUCCEEDED(status) && ReadChainVersions(surface, cached.versions);
+  return SUCCEEDED(status) ? &cached.image : nullptr;
 }
 
 bool Device::IsUnchanged(const CachedTexture& texture) {
@@ -168,45 +161,35 @@ void Device::TransformVertices(const D3DVERTEX* vertices, DWORD count) {
   else RunVertexJob(&job, 0, 1);
 }
 
-void Device::SetUpTriangles(const ClipStageState& clip, const WORD* indices, DWORD first, DWORD count) {
-  std::size_t threads = static_cast<std::size_t>(workers_.ThreadCount());
-  if (setups_.size() != threads) setups_.resize(threads);
-  SetupJob job{&clip, clipVertices_.data(), indices, first, count, &setups_};
-  if (threads > 1 && count >= kParallelTriangles) {
-    workers_.Run(RunSetupJob, &job);
-    return;
-  }
-  RunSetupJob(&job, 0, 1);
-  for (std::size_t t = 1; t < threads; ++t) setups_[t].clear();
-}
-
-void Device::RasterizeSetups(const DrawContext& context) {
-  bool any = std::any_of(setups_.begin(), setups_.end(), [](const auto& list) { return !list.empty(); });
-  if (!any) return;
-  RasterJob job{&context, &setups_};
-  workers_.Run(RunRasterJob, &job);
+void Device::SetUpTriangles(const ClipStageState& clip, const WORD* indices, DWORD first, DWORD count,
+                            std::uint32_t draw) {
+  const int threads = count >= kParallelTriangles ? workers_.ThreadCount() : 1;
+  std::array<std::size_t, RecordedFrame::kMaxLists> starts{};
+  for (int t = 0; t < threads; ++t) starts[static_cast<std::size_t>(t)] = frame_.List(t).size();
+  SetupJob job{&clip, clipVertices_.data(), indices, first, count, &frame_};
+  if (threads > 1) workers_.Run(RunSetupJob, &job);
+  else RunSetupJob(&job, 0, 1);
+  for (int t = 0; t < threads; ++t) frame_.AddTriangles(draw, t, starts[static_cast<std::size_t>(t)]);
 }
 
 HRESULT Device::Draw(const D3DVERTEX* vertices, DWORD vertexCount, const WORD* indices, DWORD indexCount) {
   if (indexCount == 0) return D3D_OK;
+  if (HRESULT hr = CheckTargets(); FAILED(hr)) return hr;
   std::array<const TextureImage*, 2> textures;
-  HRESULT hr = PrepareTextures(textures);
-  if (FAILED(hr)) return hr;
-  LockedTargets locked;
-  hr = LockTargets(locked, true, true);
-  if (FAILED(hr)) return hr;
-  DrawContext context{locked.color, locked.depth, MakePixelState(state_, textures)};
+  if (HRESULT hr = PrepareTextures(textures); FAILED(hr)) return hr;
+  // The targets' memory is known when the frame is filled in; their kind is known now.
+  DrawContext context{{nullptr, 0, width_, height_, layout_}, {nullptr, 0, zBuffer_ ? depthBytes_ : 0, depthMask_},
+                      MakePixelState(state_, textures)};
   context.kernels = kernels_;
   PrepareDrawContext(context);
+  const std::uint32_t draw = frame_.AddDraw(context);
   TransformVertices(vertices, vertexCount);
   ClipStageState clip = MakeClipStage(state_);
   const DWORD triangles = indexCount / 3;
   for (DWORD first = 0; first < triangles; first += kSetupBatch) {
-    SetUpTriangles(clip, indices, first, std::min(kSetupBatch, triangles - first));
-    RasterizeSetups(context);
+    SetUpTriangles(clip, indices, first, std::min(kSetupBatch, triangles - first), draw);
   }
-  UnlockTargets(locked);
-  return D3D_OK;
+  return Recorded();
 }
 
 }  // namespace d3d

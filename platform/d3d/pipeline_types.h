@@ -71,4 +71,9 @@ struct TriangleSetup {
   AttributePlane planes[kAttributeCount];
 };
 
+// A block of the target that one thread fills at a time: pixels x0 <= x < x1, y0 <= y < y1.
+struct TileRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 }  // namespace d3d

@@ -8,16 +8,6 @@
 namespace d3d {
 namespace {
 
-// First row at or after y that belongs to `thread`.
-int FirstOwnedRow(int y, int thread, int threadCount) {
-  if (threadCount == 1) return y;
-  int band = y / kBandRows;
-  int owner = band % threadCount;
-  if (owner == thread) return y;
-  int skip = (thread - owner + threadCount) % threadCount;
-  return (band + skip) * kBandRows;
-}
-
 void RasterizeRow(const DrawContext& context, const TriangleSetup& t, int y, const RowExtent& extent,
                   SpanBuffers& buffers) {
   if (extent.first > extent.last) return;
@@ -41,37 +31,25 @@ void RasterizeRow(const DrawContext& context, const TriangleSetup& t, int y, con
   }
 }
 
-// The rows of `t` in the bands of `thread`. The walk goes down every row from the thread's first
-// one, other threads' included: a row costs the walk a few additions, far less than restarting it
-// at each band. Bands start at multiples of kBandRows, and every threadCount-th one is this thread's.
-void RasterizeTriangle(const DrawContext& context, const TriangleSetup& t, int thread, int threadCount,
-                       SpanBuffers& buffers) {
-  constexpr int kChunkRows = 64;
-  int y = FirstOwnedRow(t.minY, thread, threadCount);
-  if (y > t.maxY) return;
-  RowWalker walker(t, y);
-  const int last = walker.LastRow(), period = threadCount * kBandRows;
-  int band = y - y % kBandRows;  // the first row of the thread's band that holds y
-  RowExtent extents[kChunkRows];
-  while (y <= last && band <= last) {
-    int count = std::min(kChunkRows, last - y + 1), end = y + count;  // rows y .. end - 1
-    walker.Walk(count, extents);
-    for (; band < end; band += period) {
-      int bandEnd = std::min(band + kBandRows, end);
-      for (int row = std::max(band, y); row < bandEnd; ++row)
-        RasterizeRow(context, t, row, extents[row - y], buffers);
-      if (band + kBandRows > end) break;  // the band goes on in the next chunk
-    }
-    y = end;
-  }
-}
-
 }  // namespace
 
-void RasterizeTriangles(const DrawContext& context, const TriangleSetup* triangles, std::size_t count, int thread,
-                        int threadCount) {
-  SpanBuffers buffers{};
-  for (std::size_t i = 0; i < count; ++i) RasterizeTriangle(context, triangles[i], thread, threadCount, buffers);
+void RasterizeTriangleInTile(const DrawContext& context, const TriangleSetup& t, const TileRect& tile,
+                             SpanBuffers& buffers) {
+  const int first = std::max(t.minY, tile.y0);
+  if (first > std::min(t.maxY, tile.y1 - 1)) return;
+  RowWalker walker(t, first);
+  const int last = std::min(walker.LastRow(), tile.y1 - 1);
+  if (last < first) return;
+  RowExtent extents[kMaxTileRows];
+  walker.Walk(last - first + 1, extents);
+  // The tile's columns, from the triangle's minX.
+  const std::int64_t left = tile.x0 - t.minX, right = tile.x1 - 1 - t.minX;
+  for (int y = first; y <= last; ++y) {
+    RowExtent extent = extents[y - first];
+    extent.first = std::max(extent.first, left);
+    extent.last = std::min(extent.last, right);
+    RasterizeRow(context, t, y, extent, buffers);
+  }
 }
 
 }  // namespace d3d

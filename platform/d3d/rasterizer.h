@@ -1,19 +1,18 @@
-// The rasterizer: fills prepared triangles span by span. Rows are dealt out to threads in bands of
-// kBandRows rows (row band k belongs to thread k mod threadCount), so every pixel has exactly one
-// owner and the triangles reach it in submission order: any thread count gives the same picture.
+// The rasterizer: fills a prepared triangle span by span, within one tile of the target at a time
+// (recorded_frame.h), so that whichever thread draws a tile, every pixel sees the triangles in
+// the order they were drawn.
 #pragma once
-
-#include <cstddef>
 
 #include "platform/d3d/pipeline_types.h"
 #include "platform/d3d/span_stages.h"
 
 namespace d3d {
 
-constexpr int kBandRows = 4;
+// Tiles are at most this many rows high.
+constexpr int kMaxTileRows = 64;
 
-// Draws the rows of `triangles` that belong to `thread` of `threadCount`.
-void RasterizeTriangles(const DrawContext& context, const TriangleSetup* triangles, std::size_t count, int thread,
-                        int threadCount);
+// Draws the pixels of `t` that lie in `tile`.
+void RasterizeTriangleInTile(const DrawContext& context, const TriangleSetup& t, const TileRect& tile,
+                             SpanBuffers& buffers);
 
 }  // namespace d3d

@@ -92,7 +92,7 @@ void ChooseModulatedPass(DrawContext& context) {
 void PrepareDrawContext(DrawContext& context) {
   if (!context.kernels) context.kernels = &KernelsFor(SimdLevel::kBest);
   PixelState& state = context.state;
-  if (!context.depth.bits) state.depthTest = state.depthWrite = false;
+  if (context.depth.bytesPerPixel == 0) state.depthTest = state.depthWrite = false;
   context.needsDepthValues = state.depthTest || state.depthWrite;
   context.activeStages = 0;
   for (int i = 0; i < static_cast<int>(state.stages.size()); ++i) {

@@ -3,6 +3,7 @@
 #include "platform/ddraw/surface.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/ddraw/pixel_formats.h"
 
@@ -41,12 +42,19 @@ HRESULT Surface::QueryInterface(REFIID iid, void** object) {
   return DD_OK;
 }
 
+void Surface::SettlePixels() {
+  if (!pendingDrawing_) return;
+  PendingDrawing* owner = std::exchange(pendingDrawing_, nullptr);
+  owner->FinishPendingDrawing();
+}
+
 bool Surface::Lost() const { return spec_.losable && generation_ != device_->display->ModeGeneration(); }
 
 HRESULT Surface::IsLost() { return Lost() ? DDERR_SURFACELOST : DD_OK; }
 
 HRESULT Surface::Restore() {
   if (HRESULT fault = device_->Fault("IDirectDrawSurface7::Restore"); fault != DD_OK) return fault;
+  SettlePixels();
   if (Lost()) {
     // Lost memory comes back with undefined contents; ours comes back cleared.
     generation_ = device_->display->ModeGeneration();
@@ -123,6 +131,7 @@ HRESULT Surface::GetCaps(DDSCAPS2* caps) {
 HRESULT Surface::Lock(RECT* rect, DDSURFACEDESC2* desc, DWORD, HANDLE) {
   if (HRESULT fault = device_->Fault("IDirectDrawSurface7::Lock"); fault != DD_OK) return fault;
   if (!desc || desc->dwSize != kSurfaceDescSize) return DDERR_INVALIDPARAMS;
+  SettlePixels();
   if (Lost()) return DDERR_SURFACELOST;
   if (spec_.screen) return DDERR_UNSUPPORTED;  // the windowed screen is not ours to lock
   if (Busy()) return DDERR_SURFACEBUSY;
@@ -148,6 +157,7 @@ HRESULT Surface::GetDC(HDC* dc) {
   if (HRESULT fault = device_->Fault("IDirectDrawSurface7::GetDC"); fault != DD_OK) return fault;
   if (!dc) return DDERR_INVALIDPARAMS;
   *dc = nullptr;
+  SettlePixels();
   if (Lost()) return DDERR_SURFACELOST;
   if (spec_.screen || (spec_.caps.dwCaps & DDSCAPS_ZBUFFER)) return DDERR_CANTCREATEDC;
   if (dcOut_) return DDERR_DCALREADYCREATED;

@@ -10,6 +10,7 @@
 #include "platform/ddraw/clipper.h"
 #include "platform/ddraw/device_state.h"
 #include "platform/ddraw/palette.h"
+#include "platform/ddraw/pending_drawing.h"
 #include "platform/gdi/blit.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/pixel_codec.h"
@@ -69,14 +70,18 @@ class Surface final : public win::ComObject<IDirectDrawSurface7> {
   // DC, blit or fill into it, flip, restore): a reader that converted the pixels may keep its copy
   // while the value stays the same.
   std::uint64_t ContentVersion() const { return contentVersion_; }
+  // Who owes this surface drawing (null: nobody). The owner takes itself off before it goes.
+  void SetPendingDrawing(PendingDrawing* owner) { pendingDrawing_ = owner; }
 
  private:
   bool Lost() const;
+  // Has any drawing still owed to the pixels done; every path to the pixels starts here.
+  void SettlePixels();
   bool Busy() const { return locked_ || dcOut_; }
   win::RECT Bounds() const { return {0, 0, static_cast<LONG>(spec_.width), static_cast<LONG>(spec_.height)}; }
   void BindPixels();
   HWND PresentationWindow() const;
-  HRESULT CheckBlitSource(Surface* source) const;
+  HRESULT CheckBlitSource(Surface* source);
   HRESULT ColorFill(const RECT* destRect, DWORD flags, const DDBLTFX* fx);
   HRESULT CopyFrom(Surface& source, const win::RECT& to, const win::RECT& from, const gdi::CopyOptions& options);
   HRESULT CopyToScreen(Surface& source, const win::RECT& to, const win::RECT& from, const gdi::CopyOptions& options);
@@ -102,6 +107,7 @@ class Surface final : public win::ComObject<IDirectDrawSurface7> {
   std::vector<win::ComPtr<Surface>> flipChain_; // back buffers in flip order (front surface only)
   bool locked_ = false;
   bool dcOut_ = false;
+  PendingDrawing* pendingDrawing_ = nullptr;
   gdi::DeviceContext dc_;
 };
 

@@ -11,8 +11,9 @@ bool Inside(const win::RECT& inner, const win::RECT& outer) {
 
 }  // namespace
 
-HRESULT Surface::CheckBlitSource(Surface* source) const {
+HRESULT Surface::CheckBlitSource(Surface* source) {
   if (!source) return DDERR_INVALIDOBJECT;
+  source->SettlePixels();
   if (source->Lost()) return DDERR_SURFACELOST;
   if (source->spec_.screen) return DDERR_UNSUPPORTED;  // the screen cannot be read back
   if (source->Busy() || Busy()) return DDERR_SURFACEBUSY;
@@ -21,6 +22,7 @@ HRESULT Surface::CheckBlitSource(Surface* source) const {
 
 HRESULT Surface::Blt(RECT* destRect, IDirectDrawSurface7* source, RECT* sourceRect, DWORD flags, DDBLTFX* fx) {
   if (HRESULT fault = device_->Fault("IDirectDrawSurface7::Blt"); fault != DD_OK) return fault;
+  SettlePixels();
   if (Lost()) return DDERR_SURFACELOST;
   if (flags & (DDBLT_COLORFILL | DDBLT_DEPTHFILL)) return ColorFill(destRect, flags, fx);
   if (!source) return DDERR_INVALIDPARAMS;
@@ -45,6 +47,7 @@ HRESULT Surface::Blt(RECT* destRect, IDirectDrawSurface7* source, RECT* sourceRe
 
 HRESULT Surface::BltFast(DWORD x, DWORD y, IDirectDrawSurface7* source, RECT* sourceRect, DWORD trans) {
   if (HRESULT fault = device_->Fault("IDirectDrawSurface7::BltFast"); fault != DD_OK) return fault;
+  SettlePixels();
   if (Lost()) return DDERR_SURFACELOST;
   if (!source) return DDERR_INVALIDPARAMS;
   if (trans & DDBLTFAST_DESTCOLORKEY) return DDERR_UNSUPPORTED;

@@ -9,6 +9,8 @@ namespace ddraw {
 HRESULT Surface::Flip(IDirectDrawSurface7* targetOverride, DWORD) {
   if (HRESULT fault = device_->Fault("IDirectDrawSurface7::Flip"); fault != DD_OK) return fault;
   if (flipChain_.empty()) return DDERR_NOTFLIPPABLE;
+  SettlePixels();
+  for (const auto& back : flipChain_) back->SettlePixels();
   if (Lost()) return DDERR_SURFACELOST;
   if (Busy()) return DDERR_SURFACEBUSY;
   for (const auto& back : flipChain_) {

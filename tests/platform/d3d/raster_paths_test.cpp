@@ -83,10 +83,11 @@ TEST(SimdLevels, EveryInstructionSetGivesTheScalarPicture) {
   }
 }
 
+// The target spans several tiles, the last row and column of them cut short.
 TEST(RenderThreads, EveryThreadCountGivesTheSamePicture) {
   std::vector<std::uint8_t> reference;
   for (int threads : {1, 2, 3, 4}) {
-    Harness h(97, 83, Xrgb32(), threads);
+    Harness h(297, 143, Xrgb32(), threads);
     h.Begin(0xFF203040);
     BusyScene(h);
     h.End();
@@ -96,8 +97,12 @@ TEST(RenderThreads, EveryThreadCountGivesTheSamePicture) {
 }
 
 // Additive drawing of a mesh of small triangles: any pixel drawn twice would show twice the colour.
-TEST(SharedEdges, AMeshThroughTheDeviceDrawsEveryPixelOnce) {
-  Harness h(64, 64, Xrgb32(), 2);
+// The wide target puts edges, and triangles, across the borders of its tiles as well.
+class SharedEdges : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(SharedEdges, AMeshThroughTheDeviceDrawsEveryPixelOnce) {
+  const auto [width, height] = GetParam();
+  Harness h(width, height, Xrgb32(), 2);
   h.Begin(0xFF000000);
   h.device->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
   h.device->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
@@ -124,12 +129,14 @@ TEST(SharedEdges, AMeshThroughTheDeviceDrawsEveryPixelOnce) {
   Draw(h.device.Get(), grid);
   h.End();
   int wrong = 0;
-  for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 64; ++x) {
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
       if (h.RgbAt(x, y) != 16u && wrong++ < 20) ADD_FAILURE() << x << "," << y << ": " << h.RgbAt(x, y);
     }
   EXPECT_EQ(wrong, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, SharedEdges, ::testing::Values(std::pair{64, 64}, std::pair{256, 150}));
 
 }  // namespace
 }  // namespace d3d::testing

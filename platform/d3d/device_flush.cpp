@@ -1,0 +1,48 @@
+// Filling in the recorded drawing: locking the targets, the tile loop on every render thread, and
+// the hooks by which our surfaces ask for it when their pixels are wanted first.
+#include "platform/d3d/device.h"
+#include "platform/d3d/frame_drawing.h"
+#include "platform/ddraw/surface.h"
+
+namespace d3d {
+
+HRESULT Device::CheckTargets() {
+  if (HRESULT hr = target_->IsLost(); FAILED(hr)) return hr;
+  if (zBuffer_) return zBuffer_->IsLost();
+  return D3D_OK;
+}
+
+void Device::SetSurfaceHooks(ddraw::PendingDrawing* owner) {
+  ownTarget_->SetPendingDrawing(owner);
+  if (ownZBuffer_) ownZBuffer_->SetPendingDrawing(owner);
+  hooked_ = owner != nullptr;
+}
+
+HRESULT Device::Recorded() {
+  if (!ownTarget_) return Flush();
+  if (!hooked_) SetSurfaceHooks(this);
+  return D3D_OK;
+}
+
+void Device::FinishPendingDrawing() {
+  HRESULT hr = Flush();
+  if (FAILED(hr) && SUCCEEDED(flushError_)) flushError_ = hr;
+}
+
+HRESULT Device::Flush() {
+  // Off first: our own locks below must not come back here.
+  if (hooked_) SetSurfaceHooks(nullptr);
+  if (frame_.Empty()) return D3D_OK;
+  LockedTargets locked;
+  HRESULT hr = LockTargets(locked, true, true);
+  if (SUCCEEDED(hr)) {
+    frame_.SetTargets(locked.color, locked.depth);
+    DrawRecordedFrame(frame_, locked.color, locked.depth, workers_);
+    UnlockTargets(locked);
+  }
+  // A frame that could not be filled in is dropped: its targets are gone.
+  frame_.Reset();
+  return hr;
+}
+
+}  // namespace d3d

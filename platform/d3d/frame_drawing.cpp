@@ -1,0 +1,45 @@
+// The tile loop of a recorded frame (see frame_drawing.h).
+#include "platform/d3d/frame_drawing.h"
+
+#include <atomic>
+
+namespace d3d {
+namespace {
+
+struct FrameJob {
+  const RecordedFrame* frame;
+  ColorTarget color;
+  DepthTarget depth;
+  std::span<const int> order;
+  std::atomic<std::size_t> next{0};
+};
+
+// Tiles cost very different amounts (sky against a tree), so they are handed out as the threads
+// come for them rather than shared out in advance.
+void RunFrameJob(void* context, int, int) {
+  auto& job = *static_cast<FrameJob*>(context);
+  SpanBuffers buffers{};
+  for (std::size_t i = job.next.fetch_add(1, std::memory_order_relaxed); i < job.order.size();
+       i = job.next.fetch_add(1, std::memory_order_relaxed))
+    DrawTile(*job.frame, job.color, job.depth, job.order[i], buffers);
+}
+
+}  // namespace
+
+void DrawTile(const RecordedFrame& frame, const ColorTarget& color, const DepthTarget& depth, int tile,
+              SpanBuffers& buffers) {
+  const TileRect rect = frame.Tile(tile);
+  const D3DRECT within{rect.x0, rect.y0, rect.x1, rect.y1};
+  for (const TileItem& item : frame.Items(tile)) {
+    if (item.triangle == kClearItem) ClearWithin(color, depth, frame.Clear(item.index), within);
+    else RasterizeTriangleInTile(frame.Context(item.index), frame.Triangle(item.triangle), rect, buffers);
+  }
+}
+
+void DrawRecordedFrame(RecordedFrame& frame, const ColorTarget& color, const DepthTarget& depth,
+                       RenderWorkers& workers) {
+  FrameJob job{&frame, color, depth, frame.TilesByCost()};
+  workers.Run(RunFrameJob, &job);
+}
+
+}  // namespace d3d

@@ -1,0 +1,84 @@
+// Recording and binning of a frame's drawing (see recorded_frame.h).
+#include "platform/d3d/recorded_frame.h"
+
+#include <algorithm>
+
+namespace d3d {
+
+RecordedFrame::RecordedFrame(int width, int height, int lists)
+    : width_(width),
+      height_(height),
+      columns_((std::max(width, 1) + kTileWidth - 1) / kTileWidth),
+      rows_((std::max(height, 1) + kTileHeight - 1) / kTileHeight),
+      bins_(static_cast<std::size_t>(columns_ * rows_)),
+      costs_(bins_.size()),
+      order_(bins_.size()),
+      lists_(static_cast<std::size_t>(std::clamp(lists, 1, kMaxLists))) {}
+
+TileRect RecordedFrame::Tile(int tile) const {
+  int x0 = (tile % columns_) * kTileWidth, y0 = (tile / columns_) * kTileHeight;
+  return {x0, y0, std::min(x0 + kTileWidth, width_), std::min(y0 + kTileHeight, height_)};
+}
+
+void RecordedFrame::AddToTiles(const TileItem& item, int minX, int minY, int maxX, int maxY) {
+  minX = std::max(minX, 0), minY = std::max(minY, 0);
+  maxX = std::min(maxX, width_ - 1), maxY = std::min(maxY, height_ - 1);
+  if (minX > maxX || minY > maxY) return;
+  // A clear costs a fraction of what a triangle's pixel does.
+  const int costShift = item.triangle == kClearItem ? 3 : 0;
+  for (int row = minY / kTileHeight; row <= maxY / kTileHeight; ++row) {
+    const int rows = std::min(maxY, row * kTileHeight + kTileHeight - 1) - std::max(minY, row * kTileHeight) + 1;
+    for (int column = minX / kTileWidth; column <= maxX / kTileWidth; ++column) {
+      const int columns = std::min(maxX, column * kTileWidth + kTileWidth - 1) - std::max(minX, column * kTileWidth) + 1;
+      const auto tile = static_cast<std::size_t>(row * columns_ + column);
+      bins_[tile].push_back(item);
+      costs_[tile] += (std::int64_t{rows} * columns >> costShift) + 1;
+    }
+  }
+}
+
+std::span<const int> RecordedFrame::TilesByCost() {
+  for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<int>(i);
+  std::stable_sort(order_.begin(), order_.end(), [this](int a, int b) {
+    return costs_[static_cast<std::size_t>(a)] > costs_[static_cast<std::size_t>(b)];
+  });
+  return order_;
+}
+
+void RecordedFrame::AddClear(const ClearCommand& clear) {
+  auto index = static_cast<std::uint32_t>(clears_.size());
+  clears_.push_back(clear);
+  AddToTiles({index, kClearItem}, clear.rect.x1, clear.rect.y1, clear.rect.x2 - 1, clear.rect.y2 - 1);
+}
+
+std::uint32_t RecordedFrame::AddDraw(const DrawContext& context) {
+  contexts_.push_back(context);
+  return static_cast<std::uint32_t>(contexts_.size() - 1);
+}
+
+void RecordedFrame::AddTriangles(std::uint32_t draw, int list, std::size_t from) {
+  const std::vector<TriangleSetup>& setups = lists_[static_cast<std::size_t>(list)];
+  const std::uint32_t base = static_cast<std::uint32_t>(list) << kPositionBits;
+  for (std::size_t i = from; i < setups.size(); ++i) {
+    const TriangleSetup& t = setups[i];
+    AddToTiles({draw, base | static_cast<std::uint32_t>(i)}, t.minX, t.minY, t.maxX, t.maxY);
+  }
+}
+
+void RecordedFrame::SetTargets(const ColorTarget& color, const DepthTarget& depth) {
+  for (DrawContext& context : contexts_) {
+    context.color = color;
+    context.depth.bits = depth.bits;
+    context.depth.pitch = depth.pitch;
+  }
+}
+
+void RecordedFrame::Reset() {
+  for (auto& bin : bins_) bin.clear();
+  std::fill(costs_.begin(), costs_.end(), 0);
+  contexts_.clear();
+  clears_.clear();
+  for (auto& list : lists_) list.clear();
+}
+
+}  // namespace d3d

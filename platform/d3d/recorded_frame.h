@@ -1,0 +1,91 @@
+// The drawing a device has recorded but not yet filled in: clears and set-up triangles in call
+// order, each triangle sorted into the screen tiles its box touches. Filling in goes tile by
+// tile: a tile's colour and depth stay in the cache of the thread that draws it from the first
+// clear to the last triangle, and the threads share out whole tiles instead of meeting after
+// every draw. Every tile sees its clears and triangles in call order, so the picture is the one
+// that drawing each call at once would give, whatever thread draws which tile.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <span>
+#include <vector>
+
+#include "platform/d3d/pipeline_types.h"
+#include "platform/d3d/rasterizer.h"
+#include "platform/d3d/span_stages.h"
+#include "platform/d3d/target_clear.h"
+
+namespace d3d {
+
+// Tiles are wide rather than tall: a row's spans stay whole, and a tile of 32-bit colour and
+// depth (64 KB) sits in the second-level cache.
+constexpr int kTileWidth = 128;
+constexpr int kTileHeight = 64;
+static_assert(kTileHeight <= kMaxTileRows, "the rasterizer walks a tile's rows in one go");
+
+// One entry of a tile's list: the index of a draw and one of its triangles (see
+// RecordedFrame::Triangle), or the index of a clear and kClearItem.
+struct TileItem {
+  std::uint32_t index;
+  std::uint32_t triangle;
+};
+constexpr std::uint32_t kClearItem = 0xFFFFFFFFu;
+
+class RecordedFrame {
+ public:
+  // A frame over a target of width x height pixels, whose triangles are set up into `lists`
+  // lists (one per setup thread, at most kMaxLists).
+  RecordedFrame(int width, int height, int lists);
+  static constexpr int kMaxLists = 16;
+
+  bool Empty() const { return clears_.empty() && contexts_.empty(); }
+  bool HasDraws() const { return !contexts_.empty(); }
+
+  void AddClear(const ClearCommand& clear);
+  // A draw's context; its triangles follow with AddTriangles. Returns the draw's index.
+  std::uint32_t AddDraw(const DrawContext& context);
+  // Where the setup stage appends a frame's triangles; the lists grow through the frame.
+  std::vector<TriangleSetup>& List(int list) { return lists_[static_cast<std::size_t>(list)]; }
+  // Sorts the triangles of list `list` from position `from` to its end into the tiles, for draw `draw`.
+  void AddTriangles(std::uint32_t draw, int list, std::size_t from);
+  const TriangleSetup& Triangle(std::uint32_t triangle) const {
+    return lists_[triangle >> kPositionBits][triangle & kPositionMask];
+  }
+
+  int TileCount() const { return columns_ * rows_; }
+  TileRect Tile(int tile) const;
+  std::span<const TileItem> Items(int tile) const { return bins_[static_cast<std::size_t>(tile)]; }
+  // The tiles, those with the most pixels to fill first: the threads that take them in this order
+  // finish close together, the small tiles last filling the gaps.
+  std::span<const int> TilesByCost();
+  const DrawContext& Context(std::uint32_t index) const { return contexts_[index]; }
+  const ClearCommand& Clear(std::uint32_t index) const { return clears_[index]; }
+  // Points every draw at the locked targets.
+  void SetTargets(const ColorTarget& color, const DepthTarget& depth);
+
+  // Forgets everything recorded; keeps the memory for the next frame.
+  void Reset();
+
+ private:
+  void AddToTiles(const TileItem& item, int minX, int minY, int maxX, int maxY);
+
+  // A triangle's number: its list in the top bits, its position below. A list would need more
+  // memory than any machine has (2^28 setups of some 240 bytes) to reach the last position,
+  // whose number in the last list is kClearItem.
+  static constexpr int kPositionBits = 28;
+  static constexpr std::uint32_t kPositionMask = (1u << kPositionBits) - 1;
+  static_assert(kMaxLists <= 1 << (32 - kPositionBits), "every list has a number");
+
+  int width_, height_;
+  int columns_, rows_;
+  std::vector<std::vector<TileItem>> bins_;
+  // Per tile, the pixels of the boxes of its triangles within the tile, a guess at its cost.
+  std::vector<std::int64_t> costs_;
+  std::vector<int> order_;
+  std::deque<DrawContext> contexts_;
+  std::vector<ClearCommand> clears_;
+  std::vector<std::vector<TriangleSetup>> lists_;  // the triangles, as the setup stage made them
+};
+
+}  // namespace d3d

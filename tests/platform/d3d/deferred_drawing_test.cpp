@@ -1,0 +1,142 @@
+// Drawing recorded for later over our own surfaces: whatever reaches for the target's or the
+// z-buffer's pixels in the middle of a scene finds every draw made before it and none made after,
+// and what it writes lies over the earlier draws and under the later ones, as if each draw had
+// been filled in at once. The target spans several tiles, and two threads fill them in.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "own_surfaces.h"
+#include "platform/gdi/dc.h"
+#include "render_harness.h"
+
+namespace d3d::testing {
+namespace {
+
+constexpr DWORD kWidth = 300, kHeight = 140;
+constexpr std::uint32_t kClear = 0x112233u, kRed = 0xFF0000u, kBlue = 0x0000FFu, kGreen = 0x00FF00u;
+// The red quad covers both probes; the blue one, drawn after it, only the right one. They lie in
+// different tiles.
+constexpr int kLeftX = 100, kRightX = 200, kProbeY = 70;
+
+class DeferredDrawingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    target_ = surfaces_.CreateSurface(kWidth, kHeight, ddraw::DDSCAPS_OFFSCREENPLAIN | ddraw::DDSCAPS_3DDEVICE);
+    zBuffer_ = surfaces_.AttachZBuffer(target_.Get(), kWidth, kHeight);
+    device_ = surfaces_.CreateDevice(target_.Get());
+    device_->SetRenderState(D3DRENDERSTATE_AMBIENT, 0);
+  }
+
+  // A quad in clip space (the transforms are identity) glowing in `color`.
+  void DrawQuad(float x0, float x1, float z, std::uint32_t color) {
+    D3DMATERIAL7 glow;
+    glow.emissive = {static_cast<float>(color >> 16) / 255, static_cast<float>((color >> 8) & 0xFF) / 255,
+                     static_cast<float>(color & 0xFF) / 255, 1};
+    glow.diffuse = {0, 0, 0, 1};
+    device_->SetMaterial(&glow);
+    std::vector<D3DVERTEX> quad = FacingGrid(1, x0, -0.5f, x1, 0.5f, z);
+    EXPECT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_VERTEX, quad.data(), 6, D3DDP_WAIT), D3D_OK);
+  }
+
+  // Red over both probes, then `between`, then blue over the right probe, nearer.
+  void Scene(const std::function<void()>& between) {
+    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kClear, 1, 0), D3D_OK);
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    DrawQuad(-0.5f, 0.5f, 0.5f, kRed);
+    between();
+    DrawQuad(0.0f, 0.5f, 0.25f, kBlue);
+    ASSERT_EQ(device_->EndScene(), D3D_OK);
+  }
+
+  std::uint32_t Pixel(ddraw::IDirectDrawSurface7* surface, int x, int y) { return WordAt(surface, x, y) & 0xFFFFFFu; }
+
+  OwnSurfaces surfaces_{2};
+  win::ComPtr<ddraw::IDirectDrawSurface7> target_, zBuffer_;
+  win::ComPtr<IDirect3DDevice7> device_;
+};
+
+TEST_F(DeferredDrawingTest, ReadersInTheMiddleOfASceneSeeTheDrawsBeforeThem) {
+  auto copy = surfaces_.CreateSurface(kWidth, kHeight, ddraw::DDSCAPS_OFFSCREENPLAIN);
+  struct Reader {
+    const char* name;
+    std::function<std::uint32_t()> read;  // the right probe's colour (or depth)
+    std::uint32_t expected;
+  };
+  const Reader readers[] = {
+      {"lock", [&] { return Pixel(target_.Get(), kRightX, kProbeY); }, kRed},
+      {"blit out", [&] {
+         EXPECT_EQ(copy->Blt(nullptr, target_.Get(), nullptr, ddraw::DDBLT_WAIT, nullptr), ddraw::DD_OK);
+         return Pixel(copy.Get(), kRightX, kProbeY);
+       }, kRed},
+      {"fast blit out", [&] {
+         EXPECT_EQ(copy->BltFast(0, 0, target_.Get(), nullptr, 0), ddraw::DD_OK);
+         return Pixel(copy.Get(), kRightX, kProbeY);
+       }, kRed},
+      // z = 0.5 in 16 bits.
+      {"z-buffer lock", [&] { return WordAt(zBuffer_.Get(), kRightX, kProbeY, 2); }, 0x8000u},
+  };
+  for (const Reader& reader : readers) {
+    std::uint32_t seen = 0;
+    Scene([&] { seen = reader.read(); });
+    // Depth within rounding of the plane it comes from.
+    EXPECT_NEAR(static_cast<double>(seen), static_cast<double>(reader.expected), 2.0) << reader.name;
+    EXPECT_EQ(Pixel(target_.Get(), kLeftX, kProbeY), kRed) << reader.name;
+    EXPECT_EQ(Pixel(target_.Get(), kRightX, kProbeY), kBlue) << reader.name;
+  }
+}
+
+TEST_F(DeferredDrawingTest, WritersInTheMiddleOfASceneLieBetweenTheDraws) {
+  auto green = surfaces_.CreateSurface(4, 4, ddraw::DDSCAPS_OFFSCREENPLAIN);
+  Fill(green.Get(), kGreen);
+  struct Writer {
+    const char* name;
+    std::function<void(int x, int y)> write;  // green at (x, y) and the pixel after it
+  };
+  const Writer writers[] = {
+      {"colour fill", [&](int x, int y) {
+         win::RECT r{x, y, x + 2, y + 1};
+         Fill(target_.Get(), kGreen, &r);
+       }},
+      {"blit in", [&](int x, int y) {
+         win::RECT to{x, y, x + 2, y + 1}, from{0, 0, 2, 1};
+         EXPECT_EQ(target_->Blt(&to, green.Get(), &from, ddraw::DDBLT_WAIT, nullptr), ddraw::DD_OK);
+       }},
+      {"device context", [&](int x, int y) {
+         gdi::HDC dc = nullptr;
+         ASSERT_EQ(target_->GetDC(&dc), ddraw::DD_OK);
+         gdi::FillRect(dc, win::RECT{x, y, x + 2, y + 1}, 0x00FF00);
+         target_->ReleaseDC(dc);
+       }},
+      {"lock", [&](int x, int y) {
+         ddraw::DDSURFACEDESC2 desc;
+         desc.dwSize = ddraw::kSurfaceDescSize;
+         ASSERT_EQ(target_->Lock(nullptr, &desc, ddraw::DDLOCK_WAIT, nullptr), ddraw::DD_OK);
+         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(desc.lpSurface) + y * desc.lPitch);
+         row[x] = row[x + 1] = kGreen;
+         target_->Unlock(nullptr);
+       }},
+  };
+  for (const Writer& writer : writers) {
+    Scene([&] {
+      writer.write(kLeftX, kProbeY);
+      writer.write(kRightX, kProbeY);
+    });
+    EXPECT_EQ(Pixel(target_.Get(), kLeftX, kProbeY), kGreen) << writer.name << ": over the earlier draw";
+    EXPECT_EQ(Pixel(target_.Get(), kRightX, kProbeY), kBlue) << writer.name << ": under the later draw";
+    EXPECT_EQ(Pixel(target_.Get(), kLeftX + 2, kProbeY), kRed) << writer.name;
+  }
+}
+
+// Drawing that no scene end and no reader asked for is filled in all the same.
+TEST_F(DeferredDrawingTest, ReleasingTheDeviceFillsInWhatItRecorded) {
+  ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kClear, 1, 0), D3D_OK);
+  ASSERT_EQ(device_->BeginScene(), D3D_OK);
+  DrawQuad(-0.5f, 0.5f, 0.5f, kRed);
+  device_ = nullptr;
+  EXPECT_EQ(Pixel(target_.Get(), kLeftX, kProbeY), kRed);
+  EXPECT_EQ(Pixel(target_.Get(), 5, 5), kClear);
+}
+
+}  // namespace
+}  // namespace d3d::testing
