@@ -1,7 +1,9 @@
 // The tile loop of a recorded frame (see frame_drawing.h).
 #include "platform/d3d/frame_drawing.h"
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 
 namespace d3d {
 namespace {
@@ -10,12 +12,13 @@ struct FrameJob {
   const RecordedFrame* frame;
   ColorTarget color;
   DepthTarget depth;
-  std::span<const int> order;
+  std::vector<int> order;
   std::atomic<std::size_t> next{0};
 };
 
 // Tiles cost very different amounts (sky against a tree), so they are handed out as the threads
-// come for them rather than shared out in advance.
+// come for them, the costliest first: the threads then finish close together, the cheap tiles at
+// the end filling the gaps.
 void RunFrameJob(void* context, int, int) {
   auto& job = *static_cast<FrameJob*>(context);
   SpanBuffers buffers{};
@@ -36,9 +39,11 @@ void DrawTile(const RecordedFrame& frame, const ColorTarget& color, const DepthT
   }
 }
 
-void DrawRecordedFrame(RecordedFrame& frame, const ColorTarget& color, const DepthTarget& depth,
+void DrawRecordedFrame(const RecordedFrame& frame, const ColorTarget& color, const DepthTarget& depth,
                        RenderWorkers& workers) {
-  FrameJob job{&frame, color, depth, frame.TilesByCost()};
+  FrameJob job{&frame, color, depth, std::vector<int>(static_cast<std::size_t>(frame.TileCount()))};
+  for (std::size_t i = 0; i < job.order.size(); ++i) job.order[i] = static_cast<int>(i);
+  std::stable_sort(job.order.begin(), job.order.end(), [&frame](int a, int b) { return frame.Cost(a) > frame.Cost(b); });
   workers.Run(RunFrameJob, &job);
 }
 

@@ -9,7 +9,7 @@
 namespace d3d {
 
 // Draws every tile of `frame` (whose draws already point at the targets) into `color` and `depth`.
-void DrawRecordedFrame(RecordedFrame& frame, const ColorTarget& color, const DepthTarget& depth,
+void DrawRecordedFrame(const RecordedFrame& frame, const ColorTarget& color, const DepthTarget& depth,
                        RenderWorkers& workers);
 
 // Draws one tile's clears and triangles in their order.

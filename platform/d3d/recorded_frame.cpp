@@ -12,7 +12,6 @@ RecordedFrame::RecordedFrame(int width, int height, int lists)
       rows_((std::max(height, 1) + kTileHeight - 1) / kTileHeight),
       bins_(static_cast<std::size_t>(columns_ * rows_)),
       costs_(bins_.size()),
-      order_(bins_.size()),
       lists_(static_cast<std::size_t>(std::clamp(lists, 1, kMaxLists))) {}
 
 TileRect RecordedFrame::Tile(int tile) const {
@@ -35,14 +34,6 @@ void RecordedFrame::AddToTiles(const TileItem& item, int minX, int minY, int max
       costs_[tile] += (std::int64_t{rows} * columns >> costShift) + 1;
     }
   }
-}
-
-std::span<const int> RecordedFrame::TilesByCost() {
-  for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<int>(i);
-  std::stable_sort(order_.begin(), order_.end(), [this](int a, int b) {
-    return costs_[static_cast<std::size_t>(a)] > costs_[static_cast<std::size_t>(b)];
-  });
-  return order_;
 }
 
 void RecordedFrame::AddClear(const ClearCommand& clear) {

@@ -56,9 +56,8 @@ class RecordedFrame {
   int TileCount() const { return columns_ * rows_; }
   TileRect Tile(int tile) const;
   std::span<const TileItem> Items(int tile) const { return bins_[static_cast<std::size_t>(tile)]; }
-  // The tiles, those with the most pixels to fill first: the threads that take them in this order
-  // finish close together, the small tiles last filling the gaps.
-  std::span<const int> TilesByCost();
+  // A guess at what filling a tile costs: the pixels of its triangles' boxes within it.
+  std::int64_t Cost(int tile) const { return costs_[static_cast<std::size_t>(tile)]; }
   const DrawContext& Context(std::uint32_t index) const { return contexts_[index]; }
   const ClearCommand& Clear(std::uint32_t index) const { return clears_[index]; }
   // Points every draw at the locked targets.
@@ -80,9 +79,7 @@ class RecordedFrame {
   int width_, height_;
   int columns_, rows_;
   std::vector<std::vector<TileItem>> bins_;
-  // Per tile, the pixels of the boxes of its triangles within the tile, a guess at its cost.
   std::vector<std::int64_t> costs_;
-  std::vector<int> order_;
   std::deque<DrawContext> contexts_;
   std::vector<ClearCommand> clears_;
   std::vector<std::vector<TriangleSetup>> lists_;  // the triangles, as the setup stage made them
