@@ -27,15 +27,27 @@ void RunFrameJob(void* context, int, int) {
     DrawTile(*job.frame, job.color, job.depth, job.order[i], buffers);
 }
 
+void PrefetchTriangle(const TriangleSetup& t) {
+  const char* bytes = reinterpret_cast<const char*>(&t);
+  for (std::size_t offset = 0; offset < sizeof(TriangleSetup); offset += 64) __builtin_prefetch(bytes + offset);
+}
+
 }  // namespace
 
 void DrawTile(const RecordedFrame& frame, const ColorTarget& color, const DepthTarget& depth, int tile,
               SpanBuffers& buffers) {
   const TileRect rect = frame.Tile(tile);
   const D3DRECT within{rect.x0, rect.y0, rect.x1, rect.y1};
-  for (const TileItem& item : frame.Items(tile)) {
-    if (item.triangle == kClearItem) ClearWithin(color, depth, frame.Clear(item.index), within);
-    else RasterizeTriangleInTile(frame.Context(item.index), frame.Triangle(item.triangle), rect, buffers);
+  const std::span<const TileItem> items = frame.Items(tile);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const TileItem& item = items[i];
+    if (item.triangle == kClearItem) {
+      ClearWithin(color, depth, frame.Clear(item.index), within);
+      continue;
+    }
+    // The setups lie in call order, not tile order: the next one is fetched while this one is drawn.
+    if (i + 1 < items.size() && items[i + 1].triangle != kClearItem) PrefetchTriangle(frame.Triangle(items[i + 1].triangle));
+    RasterizeTriangleInTile(frame.Context(item.index), frame.Triangle(item.triangle), rect, buffers);
   }
 }
 

@@ -20,15 +20,7 @@ void RasterizeRow(const DrawContext& context, const TriangleSetup& t, int y, con
   // A keyed sprite's clear margins leave the row before it is cut into spans.
   if (!NarrowToUnkeyedTexels(context, t, whole)) return;
   const int x0 = whole.x, x1 = whole.x + whole.count - 1;
-  for (int x = x0; x <= x1; x += kSpanMax) {
-    SpanPosition span;
-    span.x = x;
-    span.y = y;
-    span.count = std::min(kSpanMax, x1 - x + 1);
-    span.relX = static_cast<float>(x - t.minX);
-    span.relY = static_cast<float>(y - t.minY);
-    ShadeSpan(context, t, span, buffers);
-  }
+  for (int x = x0; x <= x1; x += kSpanMax) ShadeSpan(context, t, x, y, std::min(kSpanMax, x1 - x + 1), buffers);
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/d3d/span_flags.h"
 #include "platform/d3d/span_stages.h"
 #include "platform/d3d/triangle_setup.h"
@@ -154,13 +158,27 @@ const ColorPlanes& ColorPlanesOf(const TriangleSetup& t, ColorPlanes& planes) {
   return planes;
 }
 
-// The eight ramp starts of a span, each exactly as Channel finds it.
+// The eight ramp starts of a span, each exactly as Channel finds it. In vectors where the processor
+// has them: the starts then leave in whole vectors, which the copies that read them in vectors can
+// take straight from the pending stores (eight separate stores cannot be forwarded to such a read).
 void ColorStarts(const ColorPlanes& planes, const SpanPosition& s, std::int32_t* start) {
   constexpr float kScale = 255.0f * 65536.0f;
+#if defined(__SSE2__)
+  const __m128 relX = _mm_set1_ps(s.relX), relY = _mm_set1_ps(s.relY);
+  for (int k = 0; k < 8; k += 4) {
+    __m128 v = _mm_add_ps(_mm_add_ps(_mm_load_ps(planes.at0 + k), _mm_mul_ps(_mm_load_ps(planes.dx + k), relX)),
+                          _mm_mul_ps(_mm_load_ps(planes.dy + k), relY));
+    // std::clamp(v, -2, 2), NaN passing through as there: max(-2, min(2, v)) with v second.
+    v = _mm_max_ps(_mm_set1_ps(-2.0f), _mm_min_ps(_mm_set1_ps(2.0f), v));
+    __m128i scaled = _mm_add_epi32(_mm_cvttps_epi32(_mm_mul_ps(v, _mm_set1_ps(kScale))), _mm_set1_epi32(32768));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(start + k), scaled);
+  }
+#else
   for (int k = 0; k < 8; ++k) {
     float v = planes.at0[k] + planes.dx[k] * s.relX + planes.dy[k] * s.relY;
     start[k] = static_cast<std::int32_t>(std::clamp(v, -2.0f, 2.0f) * kScale) + 32768;
   }
+#endif
 }
 
 // Colours, the stage, specular, alpha test and fog in the kernels' one pass.
@@ -209,7 +227,13 @@ bool TrimToUnkeyed(const DrawContext& c, const TriangleSetup& t, SpanPosition& s
 
 }  // namespace
 
-void ShadeSpan(const DrawContext& c, const TriangleSetup& t, SpanPosition s, SpanBuffers& b) {
+void ShadeSpan(const DrawContext& c, const TriangleSetup& t, int x, int y, int count, SpanBuffers& b) {
+  SpanPosition s;
+  s.x = x;
+  s.y = y;
+  s.count = count;
+  s.relX = static_cast<float>(x - t.minX);
+  s.relY = static_cast<float>(y - t.minY);
   bool keysKnown = false;
   int first = 0;
   if (!TrimToUnkeyed(c, t, s, b, keysKnown, first)) return;

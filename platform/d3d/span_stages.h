@@ -67,10 +67,11 @@ struct SpanPosition {
 // Prepares the derived fields of `context` (simplified stages, depth needs).
 void PrepareDrawContext(DrawContext& context);
 
-// Shades and writes one span. The scalar reference of the whole pixel pipeline. The span comes by
-// value: the caller has just written it field by field, and a copy here would read it back whole,
-// which the processor cannot serve from those pending stores.
-void ShadeSpan(const DrawContext& context, const TriangleSetup& triangle, SpanPosition span, SpanBuffers& b);
+// Shades and writes the span of `count` pixels from (x, y). The scalar reference of the whole pixel
+// pipeline. The position comes in registers, not as a SpanPosition: a record the caller has just
+// written field by field and that is then copied whole is read back in one load, which the
+// processor cannot serve from those pending stores.
+void ShadeSpan(const DrawContext& context, const TriangleSetup& triangle, int x, int y, int count, SpanBuffers& b);
 
 // Stage entry points (each a loop over the span).
 bool DepthTestSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b);
