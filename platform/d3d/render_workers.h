@@ -1,7 +1,8 @@
 // A small pool of persistent threads that run one job on every thread at once and wait for all
-// of them: the device's way of splitting a draw across cores without creating threads per frame.
-// A frame hands out a job per draw call, often a few dozen microseconds apart, so the threads
-// spin for a short while before they sleep: waking a sleeping thread costs more than a small draw.
+// of them: the device's way of splitting work across cores without creating threads per frame.
+// A frame hands out a few jobs (the vertices and set-up of large meshes, then the tiles), often
+// a short while apart, so the threads spin for a moment before they sleep: waking a sleeping
+// thread costs more than a small job.
 #pragma once
 
 #include <atomic>
