@@ -8,15 +8,16 @@ namespace d3d {
 RecordedFrame::RecordedFrame(int width, int height, int lists)
     : width_(width),
       height_(height),
-      columns_((std::max(width, 1) + kTileWidth - 1) / kTileWidth),
+      columns_((std::max(width, 1) + kMaxTileWidth - 1) / kMaxTileWidth),
       rows_((std::max(height, 1) + kTileHeight - 1) / kTileHeight),
+      tileWidth_((std::max(width, 1) + columns_ - 1) / columns_),
       bins_(static_cast<std::size_t>(columns_ * rows_)),
       costs_(bins_.size()),
       lists_(static_cast<std::size_t>(std::clamp(lists, 1, kMaxLists))) {}
 
 TileRect RecordedFrame::Tile(int tile) const {
-  int x0 = (tile % columns_) * kTileWidth, y0 = (tile / columns_) * kTileHeight;
-  return {x0, y0, std::min(x0 + kTileWidth, width_), std::min(y0 + kTileHeight, height_)};
+  int x0 = (tile % columns_) * tileWidth_, y0 = (tile / columns_) * kTileHeight;
+  return {x0, y0, std::min(x0 + tileWidth_, width_), std::min(y0 + kTileHeight, height_)};
 }
 
 void RecordedFrame::AddToTiles(const TileItem& item, int minX, int minY, int maxX, int maxY) {
@@ -27,8 +28,8 @@ void RecordedFrame::AddToTiles(const TileItem& item, int minX, int minY, int max
   const int costShift = item.triangle == kClearItem ? 3 : 0;
   for (int row = minY / kTileHeight; row <= maxY / kTileHeight; ++row) {
     const int rows = std::min(maxY, row * kTileHeight + kTileHeight - 1) - std::max(minY, row * kTileHeight) + 1;
-    for (int column = minX / kTileWidth; column <= maxX / kTileWidth; ++column) {
-      const int columns = std::min(maxX, column * kTileWidth + kTileWidth - 1) - std::max(minX, column * kTileWidth) + 1;
+    for (int column = minX / tileWidth_; column <= maxX / tileWidth_; ++column) {
+      const int columns = std::min(maxX, column * tileWidth_ + tileWidth_ - 1) - std::max(minX, column * tileWidth_) + 1;
       const auto tile = static_cast<std::size_t>(row * columns_ + column);
       bins_[tile].push_back(item);
       costs_[tile] += (std::int64_t{rows} * columns >> costShift) + 1;

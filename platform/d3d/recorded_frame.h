@@ -18,10 +18,11 @@
 
 namespace d3d {
 
-// Tiles are wide rather than tall: a row's spans stay whole, and a tile of 32-bit colour and
-// depth (64 KB) sits in the second-level cache.
-constexpr int kTileWidth = 128;
-constexpr int kTileHeight = 64;
+// Tiles are strips across the target, cut into even columns only where it is wider than
+// kMaxTileWidth: a row's spans stay whole (cutting them costs more than the cache gains), and a
+// strip of 32-bit colour and depth (at most 256 KB) sits in the second-level cache.
+constexpr int kMaxTileWidth = 1024;
+constexpr int kTileHeight = 32;
 static_assert(kTileHeight <= kMaxTileRows, "the rasterizer walks a tile's rows in one go");
 
 // One entry of a tile's list: the index of a draw and one of its triangles (see
@@ -78,6 +79,7 @@ class RecordedFrame {
 
   int width_, height_;
   int columns_, rows_;
+  int tileWidth_;
   std::vector<std::vector<TileItem>> bins_;
   std::vector<std::int64_t> costs_;
   std::deque<DrawContext> contexts_;

@@ -3,6 +3,7 @@
 // byte, on busy scenes (textures, blending, fog, alpha test, colour key).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <random>
 
@@ -97,7 +98,8 @@ TEST(RenderThreads, EveryThreadCountGivesTheSamePicture) {
 }
 
 // Additive drawing of a mesh of small triangles: any pixel drawn twice would show twice the colour.
-// The wide target puts edges, and triangles, across the borders of its tiles as well.
+// The larger targets put edges, and triangles, across the borders of their tiles as well: strips
+// of rows, and on the widest, columns.
 class SharedEdges : public ::testing::TestWithParam<std::pair<int, int>> {};
 
 TEST_P(SharedEdges, AMeshThroughTheDeviceDrawsEveryPixelOnce) {
@@ -116,14 +118,16 @@ TEST_P(SharedEdges, AMeshThroughTheDeviceDrawsEveryPixelOnce) {
   h.device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
   h.device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ONE);
   // A bumpy grid bigger than the view: seen in perspective, every edge is shared at odd slopes.
-  std::vector<D3DVERTEX> grid = FacingGrid(23, -6, -6, 6, 6, 5);
+  // Stretched sideways to cover wide views.
+  const float stretch = std::max(1.0f, static_cast<float>(width) / static_cast<float>(height) / 1.7f);
+  std::vector<D3DVERTEX> grid = FacingGrid(23, -6 * stretch, -6, 6 * stretch, 6, 5);
   std::mt19937 random(3);
   // Small enough that no triangle folds over its neighbour in perspective.
   std::uniform_real_distribution<float> bump(-0.15f, 0.15f);
   std::vector<float> depth(24 * 24);
   for (float& d : depth) d = bump(random);
   for (D3DVERTEX& v : grid) {
-    int i = static_cast<int>(std::lround((v.x + 6) / 12 * 23)), j = static_cast<int>(std::lround((v.y + 6) / 12 * 23));
+    int i = static_cast<int>(std::lround((v.x / stretch + 6) / 12 * 23)), j = static_cast<int>(std::lround((v.y + 6) / 12 * 23));
     v.z += depth[j * 24 + i];
   }
   Draw(h.device.Get(), grid);
@@ -136,7 +140,7 @@ TEST_P(SharedEdges, AMeshThroughTheDeviceDrawsEveryPixelOnce) {
   EXPECT_EQ(wrong, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, SharedEdges, ::testing::Values(std::pair{64, 64}, std::pair{256, 150}));
+INSTANTIATE_TEST_SUITE_P(Targets, SharedEdges, ::testing::Values(std::pair{64, 64}, std::pair{256, 150}, std::pair{1100, 48}));
 
 }  // namespace
 }  // namespace d3d::testing
