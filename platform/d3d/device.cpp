@@ -94,9 +94,8 @@ Device::Device(IDirect3D7* direct3D, bool hardware, ddraw::IDirectDrawSurface7* 
   }
 }
 
-Device::~Device() {
-  if (!frame_.Empty()) Flush();
-}
+// Drawing recorded without a scene's end is filled in all the same, and the surfaces forget us.
+Device::~Device() { Flush(); }
 
 HRESULT Device::QueryInterface(REFIID iid, void** object) {
   if (!object) return D3DERR_INVALIDCALL;
@@ -119,8 +118,10 @@ HRESULT Device::BeginScene() {
 HRESULT Device::EndScene() {
   if (!inScene_) return D3DERR_SCENE_NOT_IN_SCENE;
   inScene_ = false;
-  HRESULT hr = Flush();
-  if (SUCCEEDED(hr)) hr = std::exchange(flushError_, D3D_OK);
+  // A fill-in that failed earlier in the scene, when a surface asked for it, is reported first.
+  const HRESULT earlier = std::exchange(flushError_, D3D_OK);
+  const HRESULT now = Flush();
+  const HRESULT hr = FAILED(earlier) ? earlier : now;
   // Textures not used for a while are let go, so that the cache keeps no surface alive for long.
   std::erase_if(textureCache_, [this](const auto& t) { return scene_ - t->scene > 120; });
   return hr;
