@@ -88,7 +88,7 @@ class Device final : public win::ComObject<IDirect3DDevice7>, private ddraw::Pen
   HRESULT PrepareTextures(std::array<const TextureImage*, 2>& out);
   const TextureImage* CachedImage(ddraw::IDirectDrawSurface7* surface, HRESULT& status);
   static bool IsUnchanged(const CachedTexture& texture);
-  HRESULT LockTargets(LockedTargets& locked, bool wantColor, bool wantDepth);
+  HRESULT LockTargets(LockedTargets& locked);
   void UnlockTargets(const LockedTargets& locked);
   void TransformVertices(const D3DVERTEX* vertices, DWORD count);
   void SetUpTriangles(const ClipStageState& clip, const WORD* indices, DWORD first, DWORD count, std::uint32_t draw);

@@ -125,34 +125,6 @@ HRESULT Device::PrepareTextures(std::array<const TextureImage*, 2>& out) {
   return D3D_OK;
 }
 
-HRESULT Device::LockTargets(LockedTargets& locked, bool wantColor, bool wantDepth) {
-  ddraw::DDSURFACEDESC2 desc;
-  desc.dwSize = ddraw::kSurfaceDescSize;
-  if (wantColor) {
-    HRESULT hr = target_->Lock(nullptr, &desc, ddraw::DDLOCK_WAIT, nullptr);
-    if (FAILED(hr)) return hr;
-    locked.colorLocked = true;
-    locked.color = {static_cast<std::uint8_t*>(desc.lpSurface), desc.lPitch, width_, height_, layout_};
-  }
-  if (wantDepth && zBuffer_) {
-    desc = {};
-    desc.dwSize = ddraw::kSurfaceDescSize;
-    HRESULT hr = zBuffer_->Lock(nullptr, &desc, ddraw::DDLOCK_WAIT, nullptr);
-    if (FAILED(hr)) {
-      UnlockTargets(locked);
-      return hr;
-    }
-    locked.depthLocked = true;
-    locked.depth = {static_cast<std::uint8_t*>(desc.lpSurface), desc.lPitch, depthBytes_, depthMask_};
-  }
-  return D3D_OK;
-}
-
-void Device::UnlockTargets(const LockedTargets& locked) {
-  if (locked.colorLocked) target_->Unlock(nullptr);
-  if (locked.depthLocked) zBuffer_->Unlock(nullptr);
-}
-
 void Device::TransformVertices(const D3DVERTEX* vertices, DWORD count) {
   if (clipVertices_.size() < count) clipVertices_.resize(count);
   VertexStageState vertexState = MakeVertexStage(state_);

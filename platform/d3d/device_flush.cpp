@@ -6,6 +6,32 @@
 
 namespace d3d {
 
+// The colour target and the z-buffer, where there is one.
+HRESULT Device::LockTargets(LockedTargets& locked) {
+  ddraw::DDSURFACEDESC2 desc;
+  desc.dwSize = ddraw::kSurfaceDescSize;
+  HRESULT hr = target_->Lock(nullptr, &desc, ddraw::DDLOCK_WAIT, nullptr);
+  if (FAILED(hr)) return hr;
+  locked.colorLocked = true;
+  locked.color = {static_cast<std::uint8_t*>(desc.lpSurface), desc.lPitch, width_, height_, layout_};
+  if (!zBuffer_) return D3D_OK;
+  desc = {};
+  desc.dwSize = ddraw::kSurfaceDescSize;
+  hr = zBuffer_->Lock(nullptr, &desc, ddraw::DDLOCK_WAIT, nullptr);
+  if (FAILED(hr)) {
+    UnlockTargets(locked);
+    return hr;
+  }
+  locked.depthLocked = true;
+  locked.depth = {static_cast<std::uint8_t*>(desc.lpSurface), desc.lPitch, depthBytes_, depthMask_};
+  return D3D_OK;
+}
+
+void Device::UnlockTargets(const LockedTargets& locked) {
+  if (locked.colorLocked) target_->Unlock(nullptr);
+  if (locked.depthLocked) zBuffer_->Unlock(nullptr);
+}
+
 HRESULT Device::CheckTargets() {
   if (HRESULT hr = target_->IsLost(); FAILED(hr)) return hr;
   if (zBuffer_) return zBuffer_->IsLost();
@@ -34,10 +60,10 @@ HRESULT Device::Flush() {
   if (hooked_) SetSurfaceHooks(nullptr);
   if (frame_.Empty()) return D3D_OK;
   LockedTargets locked;
-  HRESULT hr = LockTargets(locked, true, true);
+  HRESULT hr = LockTargets(locked);
   if (SUCCEEDED(hr)) {
     frame_.SetTargets(locked.color, locked.depth);
-    DrawRecordedFrame(frame_, locked.color, locked.depth, workers_);
+    DrawRecordedFrame(frame_, workers_);
     UnlockTargets(locked);
   }
   // A frame that could not be filled in is dropped: its targets are gone.

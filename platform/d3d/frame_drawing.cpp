@@ -10,8 +10,6 @@ namespace {
 
 struct FrameJob {
   const RecordedFrame* frame;
-  ColorTarget color;
-  DepthTarget depth;
   std::vector<int> order;
   std::atomic<std::size_t> next{0};
 };
@@ -24,7 +22,7 @@ void RunFrameJob(void* context, int, int) {
   SpanBuffers buffers{};
   for (std::size_t i = job.next.fetch_add(1, std::memory_order_relaxed); i < job.order.size();
        i = job.next.fetch_add(1, std::memory_order_relaxed))
-    DrawTile(*job.frame, job.color, job.depth, job.order[i], buffers);
+    DrawTile(*job.frame, job.order[i], buffers);
 }
 
 void PrefetchTriangle(const TriangleSetup& t) {
@@ -34,15 +32,14 @@ void PrefetchTriangle(const TriangleSetup& t) {
 
 }  // namespace
 
-void DrawTile(const RecordedFrame& frame, const ColorTarget& color, const DepthTarget& depth, int tile,
-              SpanBuffers& buffers) {
+void DrawTile(const RecordedFrame& frame, int tile, SpanBuffers& buffers) {
   const TileRect rect = frame.Tile(tile);
   const D3DRECT within{rect.x0, rect.y0, rect.x1, rect.y1};
   const std::span<const TileItem> items = frame.Items(tile);
   for (std::size_t i = 0; i < items.size(); ++i) {
     const TileItem& item = items[i];
     if (item.triangle == kClearItem) {
-      ClearWithin(color, depth, frame.Clear(item.index), within);
+      ClearWithin(frame.Color(), frame.Depth(), frame.Clear(item.index), within);
       continue;
     }
     // The setups lie in call order, not tile order: the next one is fetched while this one is drawn.
@@ -51,9 +48,8 @@ void DrawTile(const RecordedFrame& frame, const ColorTarget& color, const DepthT
   }
 }
 
-void DrawRecordedFrame(const RecordedFrame& frame, const ColorTarget& color, const DepthTarget& depth,
-                       RenderWorkers& workers) {
-  FrameJob job{&frame, color, depth, std::vector<int>(static_cast<std::size_t>(frame.TileCount()))};
+void DrawRecordedFrame(const RecordedFrame& frame, RenderWorkers& workers) {
+  FrameJob job{&frame, std::vector<int>(static_cast<std::size_t>(frame.TileCount()))};
   for (std::size_t i = 0; i < job.order.size(); ++i) job.order[i] = static_cast<int>(i);
   std::stable_sort(job.order.begin(), job.order.end(), [&frame](int a, int b) { return frame.Cost(a) > frame.Cost(b); });
   workers.Run(RunFrameJob, &job);

@@ -58,6 +58,8 @@ void RecordedFrame::AddTriangles(std::uint32_t draw, int list, std::size_t from)
 }
 
 void RecordedFrame::SetTargets(const ColorTarget& color, const DepthTarget& depth) {
+  color_ = color;
+  depth_ = depth;
   for (DrawContext& context : contexts_) {
     context.color = color;
     context.depth.bits = depth.bits;

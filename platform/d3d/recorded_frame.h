@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <span>
 #include <vector>
 
@@ -61,8 +60,10 @@ class RecordedFrame {
   std::int64_t Cost(int tile) const { return costs_[static_cast<std::size_t>(tile)]; }
   const DrawContext& Context(std::uint32_t index) const { return contexts_[index]; }
   const ClearCommand& Clear(std::uint32_t index) const { return clears_[index]; }
-  // Points every draw at the locked targets.
+  // Points the frame and every draw at the locked targets.
   void SetTargets(const ColorTarget& color, const DepthTarget& depth);
+  const ColorTarget& Color() const { return color_; }
+  const DepthTarget& Depth() const { return depth_; }
 
   // Forgets everything recorded; keeps the memory for the next frame.
   void Reset();
@@ -82,9 +83,11 @@ class RecordedFrame {
   int tileWidth_;
   std::vector<std::vector<TileItem>> bins_;
   std::vector<std::int64_t> costs_;
-  std::deque<DrawContext> contexts_;
+  std::vector<DrawContext> contexts_;
   std::vector<ClearCommand> clears_;
   std::vector<std::vector<TriangleSetup>> lists_;  // the triangles, as the setup stage made them
+  ColorTarget color_;
+  DepthTarget depth_;
 };
 
 }  // namespace d3d
