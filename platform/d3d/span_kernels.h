@@ -33,6 +33,27 @@ struct ModulatedSpan {
   bool alphaFromTexture = true, specularOn = false, fogOn = false;
 };
 
+// A whole span of the commonest draw after its key test: the modulated pass over a wrapped
+// bilinear texture, a 16-bit depth buffer tested less-or-equal (or not at all) and a 32-bit
+// target without blending. Exactly the pixels that depthValues, depthLessEqual, perspective,
+// bilinearWrap, shadeModulated, writeMasked32 and writeDepth16 leave one after another, in one
+// pass over groups of 8 pixels with nothing stored between the stages.
+struct FusedSpan {
+  ModulatedSpan shade;
+  float depthStart = 0, depthStep = 0;  // of 0..1, stored as 16 bits
+  bool depthTest = false, depthWrite = false;
+  // The coordinates the key test found, or (null) the perspective plane to find them from.
+  const float* u = nullptr;
+  const float* v = nullptr;
+  float plane[6] = {};
+  const std::uint8_t* keys = nullptr;  // 1 where the nearest texel is keyed; null: no key test
+  const std::uint32_t* texels = nullptr;
+  int width = 0, height = 0;  // powers of two
+  std::uint16_t* depthRow = nullptr;  // the span's first pixel in each target
+  std::uint32_t* colorRow = nullptr;
+  int count = 0;
+};
+
 struct SpanKernels {
   // out[i] = packed channels of the ramp at pixel i, each clamped to 0..255.
   void (*ramp)(const ColorRamp& ramp, int count, std::uint32_t* out);
@@ -68,6 +89,8 @@ struct SpanKernels {
   // set: the reference runs every stage on its own, and the fast sets are tested against it.
   void (*shadeModulated)(const ModulatedSpan& span, const std::uint32_t* texel, int count, std::uint32_t* color,
                          std::uint8_t* mask);
+  // The span drawn, touching no target word past `count`. Null where the set has no such pass.
+  void (*drawFused)(const FusedSpan& span);
 };
 
 const SpanKernels& KernelsFor(SimdLevel level);

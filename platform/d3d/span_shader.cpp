@@ -91,6 +91,24 @@ void ChooseModulatedPass(DrawContext& context) {
   context.modulated = AlphaMinimum(context.state, context.modulatedAlphaMin);
 }
 
+// Blending one by zero gives the source unchanged (a * 255 / 255 rounds back to a): no blend.
+void DropIdentityBlend(PixelState& state) {
+  if (state.blend && state.srcBlend == BlendFactor::kOne && state.destBlend == BlendFactor::kZero) state.blend = false;
+}
+
+// Whether the draw is the kernels' fused pass (see FusedSpan): a modulating pass over a texture
+// the span kernels filter, a 16-bit depth buffer tested less-or-equal or not at all, no blending
+// and a 32-bit target.
+void ChooseFusedPass(DrawContext& context) {
+  const PixelState& state = context.state;
+  context.fused = false;
+  if (!context.modulated || !context.kernels->drawFused) return;
+  if (state.blend || context.color.layout != ColorLayout::kXrgb8888) return;
+  if (context.depth.bytesPerPixel != 2 || context.depth.mask != 0xFFFFu) return;
+  if (state.depthTest && state.depthFunc != Compare::kLessEqual) return;
+  context.fused = FilteredBySpanKernels(state.stages[0]);
+}
+
 }  // namespace
 
 void PrepareDrawContext(DrawContext& context) {
@@ -108,6 +126,8 @@ void PrepareDrawContext(DrawContext& context) {
   while (context.activeStages > 1 && IsPassThrough(state.stages[context.activeStages - 1], context.activeStages - 1))
     --context.activeStages;
   ChooseModulatedPass(context);
+  DropIdentityBlend(state);
+  ChooseFusedPass(context);
   context.keyStage = -1;
   if (!state.colorKey) return;
   // The colour key only acts through a keyed texture: the first one.
@@ -181,9 +201,9 @@ void ColorStarts(const ColorPlanes& planes, const SpanPosition& s, std::int32_t*
 #endif
 }
 
-// Colours, the stage, specular, alpha test and fog in the kernels' one pass.
-void ShadeModulatedSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b) {
-  ModulatedSpan p;
+// The modulated pass's ramps, fog and alpha test for the span.
+void MakeModulatedSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b,
+                       ModulatedSpan& p) {
   const ColorPlanes& planes = ColorPlanesOf(t, b.colorPlanes);
   std::int32_t start[8];
   ColorStarts(planes, s, start);
@@ -202,7 +222,41 @@ void ShadeModulatedSpan(const DrawContext& c, const TriangleSetup& t, const Span
   p.fogColor = c.state.fogColor;
   p.alphaMin = c.modulatedAlphaMin;
   p.alphaFromTexture = c.modulatedAlphaFromTexture;
+}
+
+// Colours, the stage, specular, alpha test and fog in the kernels' one pass.
+void ShadeModulatedSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b) {
+  ModulatedSpan p;
+  MakeModulatedSpan(c, t, s, b, p);
   c.kernels->shadeModulated(p, b.texel[0], s.count, b.color, b.mask);
+}
+
+// The span from its depth test on in the kernels' fused pass. `keysKnown`: the key test has left
+// its flags in b.keys and its coordinates in b.u and b.v from `first` on.
+void DrawFusedSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b, bool keysKnown,
+                   int first) {
+  FusedSpan f;
+  MakeModulatedSpan(c, t, s, b, f.shade);
+  const AttributePlane& z = t.planes[kAttrZ];
+  f.depthStart = z.At(s.relX, s.relY);
+  f.depthStep = z.dx;
+  f.depthTest = c.state.depthTest;
+  f.depthWrite = c.state.depthWrite;
+  if (keysKnown) {
+    f.u = b.u + first;
+    f.v = b.v + first;
+    f.keys = b.keys;
+  } else {
+    KernelPlane(t, s, f.plane);
+  }
+  const TextureLevel& level = c.state.stages[0].texture->levels[0];
+  f.texels = level.texels.data();
+  f.width = level.width;
+  f.height = level.height;
+  f.depthRow = reinterpret_cast<std::uint16_t*>(c.depth.bits + static_cast<std::ptrdiff_t>(s.y) * c.depth.pitch) + s.x;
+  f.colorRow = reinterpret_cast<std::uint32_t*>(c.color.bits + static_cast<std::ptrdiff_t>(s.y) * c.color.pitch) + s.x;
+  f.count = s.count;
+  c.kernels->drawFused(f);
 }
 
 // Narrows the span to the pixels from its first to its last unkeyed one, leaving their key flags
@@ -237,6 +291,7 @@ void ShadeSpan(const DrawContext& c, const TriangleSetup& t, int x, int y, int c
   bool keysKnown = false;
   int first = 0;
   if (!TrimToUnkeyed(c, t, s, b, keysKnown, first)) return;
+  if (c.fused) return DrawFusedSpan(c, t, s, b, keysKnown, first);
   if (!DepthTestSpan(c, t, s, b)) return;
   if (keysKnown) {
     if (!ClearKeyed(b.mask, b.keys, s.count)) return;

@@ -25,6 +25,7 @@ struct DrawContext {
   bool needsDepthValues = false;
   int keyStage = -1;           // the stage whose texture's colour key applies, when the key test is on
   bool modulated = false;      // the stages fit the kernels' single modulating pass
+  bool fused = false;          // the whole draw fits the kernels' fused pass (FusedSpan)
   bool modulatedAlphaFromTexture = true;
   std::uint32_t modulatedAlphaMin = 0;
   const SpanKernels* kernels = nullptr;  // PrepareDrawContext picks the best when none is set
@@ -82,6 +83,10 @@ void InterpolateColorsSpan(const DrawContext& c, const TriangleSetup& t, const S
 // false, and nothing written, for every other texture.
 bool NearestKeysSpan(const SpanKernels& kernels, const StageState& stage, const TriangleSetup& t, const SpanPosition& s,
                      std::uint8_t* keys, float* u, float* v);
+// The perspective plane of the span's texture coordinates, as the perspective kernel takes it.
+void KernelPlane(const TriangleSetup& t, const SpanPosition& s, float* plane);
+// Whether the span kernels filter the stage's texture: wrapped, bilinear, one level, sides powers of two.
+bool FilteredBySpanKernels(const StageState& stage);
 // Narrows a row of a triangle (any length) to the pixels that may land on unkeyed texels of the
 // draw's keyed texture, where its keys are found by NearestKeysSpan; false when none may.
 bool NarrowToUnkeyedTexels(const DrawContext& c, const TriangleSetup& t, SpanPosition& row);

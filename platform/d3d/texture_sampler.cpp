@@ -188,19 +188,32 @@ bool NeedsLevelOfDetail(const StageState& stage) {
   return levels || stage.magFilter != stage.minFilter || mixedAddress;
 }
 
-// Wrapped bilinear filtering of one power-of-two level: the case the span kernels run.
-bool SuitsKernels(const StageState& stage) {
+}  // namespace
+
+void KernelPlane(const TriangleSetup& t, const SpanPosition& s, float* plane) {
+  const AttributePlane& pu = t.planes[kAttrUOverW];
+  const AttributePlane& pv = t.planes[kAttrVOverW];
+  const AttributePlane& pw = t.planes[kAttrRhw];
+  plane[0] = pu.At(s.relX, s.relY);
+  plane[1] = pu.dx;
+  plane[2] = pv.At(s.relX, s.relY);
+  plane[3] = pv.dx;
+  plane[4] = pw.At(s.relX, s.relY);
+  plane[5] = pw.dx;
+}
+
+bool FilteredBySpanKernels(const StageState& stage) {
   if (NeedsLevelOfDetail(stage) || stage.magFilter != Filter::kLinear) return false;
   const TextureLevel& level = stage.texture->levels[0];
   bool wrap = stage.addressU == Address::kWrap && stage.addressV == Address::kWrap;
   return wrap && IsPowerOfTwo(level.width) && IsPowerOfTwo(level.height);
 }
 
+namespace {
+
 void KernelCoordinates(const SpanKernels& k, const TriangleSetup& t, const SpanPosition& s, float* u, float* v) {
-  const AttributePlane& pu = t.planes[kAttrUOverW];
-  const AttributePlane& pv = t.planes[kAttrVOverW];
-  const AttributePlane& pw = t.planes[kAttrRhw];
-  const float plane[6] = {pu.At(s.relX, s.relY), pu.dx, pv.At(s.relX, s.relY), pv.dx, pw.At(s.relX, s.relY), pw.dx};
+  float plane[6];
+  KernelPlane(t, s, plane);
   k.perspective(plane, s.count, u, v);
 }
 
@@ -208,7 +221,7 @@ void KernelCoordinates(const SpanKernels& k, const TriangleSetup& t, const SpanP
 // first: it needs one flag per pixel, and the filter then skips groups that nothing shows.
 bool SampleWithKernels(const SpanKernels& k, const StageState& stage, bool applyKeys, const TriangleSetup& t,
                        const SpanPosition& s, std::uint8_t* mask, std::uint32_t* out, KnownCoordinates known) {
-  if (!SuitsKernels(stage)) return false;
+  if (!FilteredBySpanKernels(stage)) return false;
   const TextureLevel& level = stage.texture->levels[0];
   alignas(32) float ownU[kSpanMax], ownV[kSpanMax];
   const float *u = known.u, *v = known.v;
@@ -241,7 +254,7 @@ void SampleSingleLevel(const StageState& stage, bool applyKeys, const TriangleSe
 
 bool NearestKeysSpan(const SpanKernels& kernels, const StageState& stage, const TriangleSetup& t, const SpanPosition& s,
                      std::uint8_t* keys, float* u, float* v) {
-  if (!SuitsKernels(stage) || stage.texture->levels[0].keyed.empty()) return false;
+  if (!FilteredBySpanKernels(stage) || stage.texture->levels[0].keyed.empty()) return false;
   const TextureLevel& level = stage.texture->levels[0];
   KernelCoordinates(kernels, t, s, u, v);
   kernels.nearestKeysWrap(level.keyed.data(), level.width, level.height, u, v, s.count, keys);
@@ -251,7 +264,7 @@ bool NearestKeysSpan(const SpanKernels& kernels, const StageState& stage, const 
 bool NarrowToUnkeyedTexels(const DrawContext& c, const TriangleSetup& t, SpanPosition& row) {
   if (c.keyStage < 0) return true;
   const StageState& stage = c.state.stages[c.keyStage];
-  if (!SuitsKernels(stage) || stage.texture->levels[0].keyed.empty()) return true;
+  if (!FilteredBySpanKernels(stage) || stage.texture->levels[0].keyed.empty()) return true;
   return NarrowToUnkeyedColumns(stage.texture->levels[0], t, row) != MarginResult::kAllKeyed;
 }
 

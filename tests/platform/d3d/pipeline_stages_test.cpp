@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/d3d/clip_stage.h"
+#include "platform/d3d/span_stages.h"
 #include "platform/d3d/triangle_setup.h"
 #include "render_harness.h"
 #include "platform/d3d/vertex_stage.h"
@@ -262,6 +263,14 @@ TEST(Fog, FactorsFollowTheirFormulas) {
   };
   for (const Case& c : cases)
     EXPECT_NEAR(FogFactor(c.mode, c.depth, 20, 100, 0.05f), c.expected, 1e-5f) << static_cast<int>(c.mode) << " " << c.depth;
+}
+
+// A draw blended one by zero is drawn without blending: that must leave every channel as it is.
+TEST(Blending, OneByZeroGivesTheSourceUnchanged) {
+  for (std::uint32_t channel = 0; channel < 256; ++channel) {
+    ASSERT_EQ(MulChannel(channel, 255), channel);
+    ASSERT_EQ(MulChannel(channel, 0), 0u);
+  }
 }
 
 }  // namespace

@@ -69,13 +69,39 @@ void DemoStyleScene(Harness& h) {
   h.device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
   auto sprites = RandomTriangles(60, 3);
   Draw(h.device.Get(), sprites);
+  // As the demo draws: blending on, one by zero; specular; then without depth writes, and
+  // without the depth test.
+  h.device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
+  h.device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_ONE);
+  h.device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_ZERO);
+  h.device->SetRenderState(D3DRENDERSTATE_SPECULARENABLE, 1);
+  D3DMATERIAL7 shiny = Material(1, 1, 1, 1);
+  shiny.specular = {0.8f, 0.6f, 0.4f, 1};
+  shiny.power = 4;
+  h.device->SetMaterial(&shiny);
+  auto lit = RandomTriangles(40, 4);
+  Draw(h.device.Get(), lit);
+  h.device->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, 0);
+  auto unwritten = RandomTriangles(30, 5);
+  Draw(h.device.Get(), unwritten);
+  h.device->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
+  h.device->SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, 0);
+  h.device->SetRenderState(D3DRENDERSTATE_FOGENABLE, 0);
+  auto untested = RandomTriangles(20, 6);
+  Draw(h.device.Get(), untested);
 }
 
-TEST(SimdLevels, EveryInstructionSetGivesTheScalarPicture) {
+// On a 16-bit depth buffer the fast sets draw the demo's draws in one fused pass; on a 24-bit one
+// stage by stage.
+class SimdLevels : public ::testing::TestWithParam<int> {};
+
+TEST_P(SimdLevels, EveryInstructionSetGivesTheScalarPicture) {
+  const ddraw::DDPIXELFORMAT depth =
+      GetParam() == 16 ? MemorySurface::Depth(16, 0xFFFF) : MemorySurface::Depth(32, 0x00FFFFFF);
   std::vector<std::uint8_t> reference;
   for (SimdLevel level : {SimdLevel::kScalar, SimdLevel::kSse2, SimdLevel::kAvx2}) {
     if (ResolveSimdLevel(level) != level) continue;  // not on this processor
-    Harness h(101, 77, Xrgb32(), 1, MemorySurface::Depth(32, 0x00FFFFFF), level);
+    Harness h(101, 77, Xrgb32(), 1, depth, level);
     h.Begin(0xFF203040);
     DemoStyleScene(h);
     h.End();
@@ -83,6 +109,8 @@ TEST(SimdLevels, EveryInstructionSetGivesTheScalarPicture) {
     else EXPECT_EQ(h.Rgb(), reference) << "level " << static_cast<int>(level);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(DepthBits, SimdLevels, ::testing::Values(16, 24));
 
 // The target spans several tiles, the last row and column of them cut short.
 TEST(RenderThreads, EveryThreadCountGivesTheSamePicture) {

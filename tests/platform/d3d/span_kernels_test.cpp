@@ -218,6 +218,72 @@ TEST_P(SpanKernelsTest, MaskedWritesTouchOnlyFlaggedWordsOfTheSpan) {
   }
 }
 
+// The fused pass against the stages it stands for, run one after another by the same set: every
+// switch (key test, depth test and write, known coordinates, specular, fog, alpha from the
+// texture), rows with a sentinel word behind the span.
+TEST_P(SpanKernelsTest, TheFusedPassDrawsWhatTheStagesDraw) {
+  if (!fast().drawFused) GTEST_SKIP() << "no fused pass in this set";
+  std::uniform_int_distribution<std::uint32_t> word;
+  std::uniform_real_distribution<float> unit(0, 1);
+  std::vector<std::uint32_t> texels(16 * 8);
+  for (std::uint32_t& t : texels) t = word(random_);
+  int variant = 0;
+  for (int count : kCounts) {
+    for (int switches = 0; switches < 64; ++switches, ++variant) {
+      FusedSpan f;
+      f.count = count;
+      f.texels = texels.data(), f.width = 16, f.height = 8;
+      f.depthTest = switches & 1, f.depthWrite = (switches & 2) != 0;
+      f.depthStart = unit(random_) * 1.2f - 0.1f, f.depthStep = (unit(random_) - 0.5f) * 0.02f;
+      const bool keyed = switches & 4, known = switches & 8;
+      f.shade.specularOn = switches & 16, f.shade.fogOn = switches & 32;
+      f.shade.alphaFromTexture = variant % 3 != 0;
+      f.shade.alphaMin = variant % 4 == 0 ? 0 : word(random_) & 0xFF;
+      for (int c = 0; c < 4; ++c) {
+        f.shade.diffuse.start[c] = static_cast<std::int32_t>(word(random_) % (300 << 16)) - (20 << 16);
+        f.shade.diffuse.step[c] = static_cast<std::int32_t>(word(random_) % (16 << 16)) - (8 << 16);
+        f.shade.specular.start[c] = static_cast<std::int32_t>(word(random_) % (256 << 16));
+        f.shade.specular.step[c] = static_cast<std::int32_t>(word(random_) % (4 << 16)) - (2 << 16);
+      }
+      f.shade.fogStart = unit(random_) * 1.4f - 0.2f, f.shade.fogStep = (unit(random_) - 0.5f) * 0.1f;
+      f.shade.fogColor = word(random_) & 0x00FFFFFF;
+      alignas(32) float u[kSpanMax], v[kSpanMax];
+      alignas(32) std::uint8_t keys[kSpanMax];
+      const float plane[6] = {unit(random_) * 4 - 2, unit(random_) * 0.2f - 0.1f, unit(random_) * 4 - 2,
+                              unit(random_) * 0.2f - 0.1f, 0.5f + unit(random_), unit(random_) * 0.01f};
+      fast().perspective(plane, count, u, v);
+      for (std::uint8_t& k : keys) k = static_cast<std::uint8_t>(word(random_) % 3 == 0);
+      if (known) f.u = u, f.v = v;
+      else std::copy(plane, plane + 6, f.plane);
+      if (keyed) f.keys = keys;
+
+      // One sentinel word behind each row.
+      std::vector<std::uint16_t> depthRow(static_cast<std::size_t>(count) + 1, 0x5A5A);
+      std::vector<std::uint32_t> colorRow(static_cast<std::size_t>(count) + 1, 0xA5A5A5A5u);
+      for (int i = 0; i < count; ++i) depthRow[i] = static_cast<std::uint16_t>(word(random_));
+      std::vector<std::uint16_t> stagedDepth = depthRow;
+      std::vector<std::uint32_t> stagedColor = colorRow;
+
+      alignas(32) std::uint32_t depth[kSpanMax], texel[kSpanMax], color[kSpanMax];
+      alignas(32) std::uint8_t mask[kSpanMax] = {};
+      fast().depthValues(f.depthStart, f.depthStep, 65535.0f, 0xFFFF, count, depth);
+      if (f.depthTest) fast().depthLessEqual(stagedDepth.data(), 2, 0xFFFF, depth, count, mask);
+      else std::fill(mask, mask + count, 1);
+      if (keyed)
+        for (int i = 0; i < count; ++i) mask[i] &= static_cast<std::uint8_t>(keys[i] ^ 1);
+      fast().bilinearWrap(texels.data(), 16, 8, u, v, nullptr, count, texel);
+      fast().shadeModulated(f.shade, texel, count, color, mask);
+      fast().writeMasked32(color, mask, 0, 0x00FFFFFF, count, stagedColor.data());
+      if (f.depthWrite) fast().writeDepth16(depth, mask, count, stagedDepth.data());
+
+      f.depthRow = depthRow.data(), f.colorRow = colorRow.data();
+      fast().drawFused(f);
+      ASSERT_EQ(colorRow, stagedColor) << "count " << count << ", switches " << switches;
+      ASSERT_EQ(depthRow, stagedDepth) << "count " << count << ", switches " << switches;
+    }
+  }
+}
+
 // The word-wise flag helpers against one-pixel-at-a-time loops, with noise past the span's end
 // (which they must never count as pixels of the span).
 TEST(SpanFlags, WordWiseHelpersAgreeWithPixelLoops) {
