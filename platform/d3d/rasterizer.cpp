@@ -34,6 +34,7 @@ void RasterizeTriangleInTile(const DrawContext& context, const TriangleSetup& t,
   if (last < first) return;
   RowExtent extents[kMaxTileRows];
   walker.Walk(last - first + 1, extents);
+  buffers.ownedEnd = tile.x1;
   // The tile's columns, from the triangle's minX.
   const std::int64_t left = tile.x0 - t.minX, right = tile.x1 - 1 - t.minX;
   for (int y = first; y <= last; ++y) {

@@ -52,6 +52,9 @@ struct FusedSpan {
   std::uint16_t* depthRow = nullptr;  // the span's first pixel in each target
   std::uint32_t* colorRow = nullptr;
   int count = 0;
+  // Pixels from the span's first that the pass may read and write back unchanged (no other
+  // thread draws them): the last group then needs no word-by-word writes. At least `count`.
+  int room = 0;
 };
 
 struct SpanKernels {
@@ -89,7 +92,8 @@ struct SpanKernels {
   // set: the reference runs every stage on its own, and the fast sets are tested against it.
   void (*shadeModulated)(const ModulatedSpan& span, const std::uint32_t* texel, int count, std::uint32_t* color,
                          std::uint8_t* mask);
-  // The span drawn, touching no target word past `count`. Null where the set has no such pass.
+  // The span drawn, touching no target word past `room`, and changing none past `count`. Null where
+  // the set has no such pass.
   void (*drawFused)(const FusedSpan& span);
 };
 

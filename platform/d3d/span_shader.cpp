@@ -256,6 +256,7 @@ void DrawFusedSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosit
   f.depthRow = reinterpret_cast<std::uint16_t*>(c.depth.bits + static_cast<std::ptrdiff_t>(s.y) * c.depth.pitch) + s.x;
   f.colorRow = reinterpret_cast<std::uint32_t*>(c.color.bits + static_cast<std::ptrdiff_t>(s.y) * c.color.pitch) + s.x;
   f.count = s.count;
+  f.room = std::max(s.count, b.ownedEnd - s.x);
   c.kernels->drawFused(f);
 }
 

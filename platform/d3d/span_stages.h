@@ -57,6 +57,8 @@ struct SpanBuffers {
   alignas(32) float v[kSpanMax + 8];
   // The buffers live for one walk over a list of triangles, so a triangle's address names it.
   ColorPlanes colorPlanes;
+  // The end (exclusive) of the columns the drawing thread owns in the rows it draws: its tile's.
+  int ownedEnd = 0;
 };
 
 // Where a span lies: pixel row y, pixels x .. x + count - 1, and its offset from the triangle's origin.

@@ -2,10 +2,13 @@
 // spans of every awkward length: equal results for the span's pixels, and nothing written past
 // the end of a target row.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/d3d/span_flags.h"
@@ -46,6 +49,31 @@ class SpanKernelsTest : public ::testing::TestWithParam<SimdLevel> {
 
 template <typename T>
 std::vector<T> Head(const T* values, int count) { return std::vector<T>(values, values + count); }
+
+// A target row whose last word ends a page that is followed by an inaccessible one: a kernel that
+// reads or writes past the row faults. (The kernels are built without the sanitizers.)
+template <typename T>
+class GuardedRow {
+ public:
+  explicit GuardedRow(const std::vector<T>& words) : size_(words.size()) {
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    base_ = static_cast<char*>(mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    if (base_ == MAP_FAILED) throw std::runtime_error("mmap failed");
+    mprotect(base_ + page, page, PROT_NONE);
+    words_ = reinterpret_cast<T*>(base_ + page) - size_;
+    std::copy(words.begin(), words.end(), words_);
+  }
+  ~GuardedRow() { munmap(base_, 2 * static_cast<std::size_t>(sysconf(_SC_PAGESIZE))); }
+  GuardedRow(const GuardedRow&) = delete;
+  GuardedRow& operator=(const GuardedRow&) = delete;
+  T* data() { return words_; }
+  std::vector<T> Words() const { return std::vector<T>(words_, words_ + size_); }
+
+ private:
+  std::size_t size_;
+  char* base_ = nullptr;
+  T* words_ = nullptr;
+};
 
 TEST_P(SpanKernelsTest, ColourKernelsMatchTheScalarOnes) {
   for (int count : kCounts) {
@@ -220,7 +248,7 @@ TEST_P(SpanKernelsTest, MaskedWritesTouchOnlyFlaggedWordsOfTheSpan) {
 
 // The fused pass against the stages it stands for, run one after another by the same set: every
 // switch (key test, depth test and write, known coordinates, specular, fog, alpha from the
-// texture), rows with a sentinel word behind the span.
+// texture, room past the span or none), rows with sentinel words behind the span.
 TEST_P(SpanKernelsTest, TheFusedPassDrawsWhatTheStagesDraw) {
   if (!fast().drawFused) GTEST_SKIP() << "no fused pass in this set";
   std::uniform_int_distribution<std::uint32_t> word;
@@ -257,12 +285,14 @@ TEST_P(SpanKernelsTest, TheFusedPassDrawsWhatTheStagesDraw) {
       else std::copy(plane, plane + 6, f.plane);
       if (keyed) f.keys = keys;
 
-      // One sentinel word behind each row.
-      std::vector<std::uint16_t> depthRow(static_cast<std::size_t>(count) + 1, 0x5A5A);
-      std::vector<std::uint32_t> colorRow(static_cast<std::size_t>(count) + 1, 0xA5A5A5A5u);
-      for (int i = 0; i < count; ++i) depthRow[i] = static_cast<std::uint16_t>(word(random_));
-      std::vector<std::uint16_t> stagedDepth = depthRow;
-      std::vector<std::uint32_t> stagedColor = colorRow;
+      // With room past the span, sentinel words there may be read back and written unchanged,
+      // never changed; the rows end where the room does, against a page nobody may touch.
+      f.room = variant % 2 ? count + 8 : count;
+      std::vector<std::uint16_t> stagedDepth(static_cast<std::size_t>(f.room), 0x5A5A);
+      std::vector<std::uint32_t> stagedColor(static_cast<std::size_t>(f.room), 0xA5A5A5A5u);
+      for (int i = 0; i < count; ++i) stagedDepth[i] = static_cast<std::uint16_t>(word(random_));
+      GuardedRow<std::uint16_t> depthRow(stagedDepth);
+      GuardedRow<std::uint32_t> colorRow(stagedColor);
 
       alignas(32) std::uint32_t depth[kSpanMax], texel[kSpanMax], color[kSpanMax];
       alignas(32) std::uint8_t mask[kSpanMax] = {};
@@ -278,8 +308,8 @@ TEST_P(SpanKernelsTest, TheFusedPassDrawsWhatTheStagesDraw) {
 
       f.depthRow = depthRow.data(), f.colorRow = colorRow.data();
       fast().drawFused(f);
-      ASSERT_EQ(colorRow, stagedColor) << "count " << count << ", switches " << switches;
-      ASSERT_EQ(depthRow, stagedDepth) << "count " << count << ", switches " << switches;
+      ASSERT_EQ(colorRow.Words(), stagedColor) << "count " << count << ", switches " << switches;
+      ASSERT_EQ(depthRow.Words(), stagedDepth) << "count " << count << ", switches " << switches;
     }
   }
 }
