@@ -129,11 +129,15 @@ void PrepareDrawContext(DrawContext& context) {
   DropIdentityBlend(state);
   ChooseFusedPass(context);
   context.keyStage = -1;
+  context.keysFromKernels = false;
   if (!state.colorKey) return;
   // The colour key only acts through a keyed texture: the first one.
   for (int i = 0; i < context.activeStages && context.keyStage < 0; ++i)
     if (state.stages[i].texture && state.stages[i].texture->hasColorKey) context.keyStage = i;
   state.colorKey = context.keyStage >= 0;
+  if (!state.colorKey) return;
+  const StageState& keyed = state.stages[context.keyStage];
+  context.keysFromKernels = FilteredBySpanKernels(keyed) && !keyed.texture->levels[0].keyed.empty();
 }
 
 namespace {
@@ -268,7 +272,8 @@ bool TrimToUnkeyed(const DrawContext& c, const TriangleSetup& t, SpanPosition& s
                    int& first) {
   trimmed = false;
   first = 0;
-  if (c.keyStage < 0 || !NearestKeysSpan(*c.kernels, c.state.stages[c.keyStage], t, s, b.keys, b.u, b.v)) return true;
+  if (!c.keysFromKernels) return true;
+  NearestKeysSpan(*c.kernels, c.state.stages[c.keyStage].texture->levels[0], t, s, b.keys, b.u, b.v);
   first = FirstClear(b.keys, s.count);
   if (first == s.count) return false;
   int last = LastClear(b.keys, s.count);

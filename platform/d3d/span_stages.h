@@ -26,6 +26,7 @@ struct DrawContext {
   int keyStage = -1;           // the stage whose texture's colour key applies, when the key test is on
   bool modulated = false;      // the stages fit the kernels' single modulating pass
   bool fused = false;          // the whole draw fits the kernels' fused pass (FusedSpan)
+  bool keysFromKernels = false;  // the key stage's texture is keyed and filtered by the span kernels
   bool modulatedAlphaFromTexture = true;
   std::uint32_t modulatedAlphaMin = 0;
   const SpanKernels* kernels = nullptr;  // PrepareDrawContext picks the best when none is set
@@ -80,17 +81,16 @@ void ShadeSpan(const DrawContext& context, const TriangleSetup& triangle, int x,
 bool DepthTestSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b);
 void DepthWriteSpan(const DrawContext& c, const SpanPosition& s, const SpanBuffers& b);
 void InterpolateColorsSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b);
-// The colour-key flags of the span's pixels, when the stage's texture is filtered by the span
-// kernels (wrapped, bilinear, one level), with the texture coordinates they came from in u and v;
-// false, and nothing written, for every other texture.
-bool NearestKeysSpan(const SpanKernels& kernels, const StageState& stage, const TriangleSetup& t, const SpanPosition& s,
+// The colour-key flags of the span's pixels on a keyed level the span kernels filter, with the
+// texture coordinates they came from in u and v.
+void NearestKeysSpan(const SpanKernels& kernels, const TextureLevel& level, const TriangleSetup& t, const SpanPosition& s,
                      std::uint8_t* keys, float* u, float* v);
 // The perspective plane of the span's texture coordinates, as the perspective kernel takes it.
 void KernelPlane(const TriangleSetup& t, const SpanPosition& s, float* plane);
 // Whether the span kernels filter the stage's texture: wrapped, bilinear, one level, sides powers of two.
 bool FilteredBySpanKernels(const StageState& stage);
 // Narrows a row of a triangle (any length) to the pixels that may land on unkeyed texels of the
-// draw's keyed texture, where its keys are found by NearestKeysSpan; false when none may.
+// draw's keyed texture, where its keys come from the span kernels; false when none may.
 bool NarrowToUnkeyedTexels(const DrawContext& c, const TriangleSetup& t, SpanPosition& row);
 // Texture coordinates a stage already has for the span (from NearestKeysSpan), or none.
 struct KnownCoordinates {

@@ -252,20 +252,15 @@ void SampleSingleLevel(const StageState& stage, bool applyKeys, const TriangleSe
 
 }  // namespace
 
-bool NearestKeysSpan(const SpanKernels& kernels, const StageState& stage, const TriangleSetup& t, const SpanPosition& s,
+void NearestKeysSpan(const SpanKernels& kernels, const TextureLevel& level, const TriangleSetup& t, const SpanPosition& s,
                      std::uint8_t* keys, float* u, float* v) {
-  if (!FilteredBySpanKernels(stage) || stage.texture->levels[0].keyed.empty()) return false;
-  const TextureLevel& level = stage.texture->levels[0];
   KernelCoordinates(kernels, t, s, u, v);
   kernels.nearestKeysWrap(level.keyed.data(), level.width, level.height, u, v, s.count, keys);
-  return true;
 }
 
 bool NarrowToUnkeyedTexels(const DrawContext& c, const TriangleSetup& t, SpanPosition& row) {
-  if (c.keyStage < 0) return true;
-  const StageState& stage = c.state.stages[c.keyStage];
-  if (!FilteredBySpanKernels(stage) || stage.texture->levels[0].keyed.empty()) return true;
-  return NarrowToUnkeyedColumns(stage.texture->levels[0], t, row) != MarginResult::kAllKeyed;
+  if (!c.keysFromKernels) return true;
+  return NarrowToUnkeyedColumns(c.state.stages[c.keyStage].texture->levels[0], t, row) != MarginResult::kAllKeyed;
 }
 
 void SampleTextureSpan(const SpanKernels& kernels, const StageState& stage, bool applyKeys, const TriangleSetup& t,
