@@ -179,12 +179,4 @@ class SdlDisplay final : public app::DisplayBackend {
 
 std::unique_ptr<app::DisplayBackend> CreateSdlDisplay() { return std::make_unique<SdlDisplay>(); }
 
-bool DisplayAvailable() {
-  const char* name = std::getenv("DISPLAY");
-  if (!name || !*name) return false;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return true;
-}
-
 }  // namespace display

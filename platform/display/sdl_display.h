@@ -12,7 +12,7 @@ namespace display {
 // Opens SDL's video subsystem; throws std::runtime_error when no display can be opened.
 std::unique_ptr<app::DisplayBackend> CreateSdlDisplay();
 
-// Whether an X display is reachable (DISPLAY set and SDL can open it).
+// Whether an X display is reachable: DISPLAY is set and the X server answers. SDL is left alone.
 bool DisplayAvailable();
 
 struct ScreenResolution {

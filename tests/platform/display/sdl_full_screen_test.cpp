@@ -2,16 +2,30 @@
 // follow, and leaving puts it back where it was. Skipped where no X display is reachable.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/display/sdl_display.h"
 #include "platform/display/sdl_window.h"
+
+// Last: Xlib's macros would clash with names in the headers above.
+#include <X11/Xlib.h>
 
 namespace {
 
 class SdlFullScreen : public ::testing::Test {
  protected:
+  // One display for the whole suite: SDL's X11 video, stopped and started again in one process,
+  // now and then reads the screen wrongly.
+  static void SetUpTestSuite() {
+    if (display::DisplayAvailable()) screen_ = display::CreateSdlDisplay().release();
+  }
+  static void TearDownTestSuite() {
+    delete screen_;
+    screen_ = nullptr;
+  }
+
   void SetUp() override {
-    if (!display::DisplayAvailable()) GTEST_SKIP() << "no X display";
-    screen_ = display::CreateSdlDisplay();
+    if (!screen_) GTEST_SKIP() << "no X display";
     backend_ = screen_->CreateWindowBackend();
     window_ = static_cast<display::SdlWindow*>(backend_.get());
     window_->SetBorderless(true);
@@ -20,12 +34,9 @@ class SdlFullScreen : public ::testing::Test {
     window_->SetShape({{0, 0, 320, 120}});
     window_->Show();
   }
-  void TearDown() override {
-    backend_.reset();
-    screen_.reset();
-  }
+  void TearDown() override { backend_.reset(); }
 
-  std::unique_ptr<app::DisplayBackend> screen_;
+  static inline app::DisplayBackend* screen_ = nullptr;
   std::unique_ptr<app::WindowBackend> backend_;
   display::SdlWindow* window_ = nullptr;
 };
@@ -51,13 +62,31 @@ TEST_F(SdlFullScreen, TheWindowCoversTheScreenInEveryModeAndComesBack) {
   EXPECT_EQ(window_->ClientRectOnScreen(), windowed);
 }
 
+// The X server's own screen size, asked of X directly.
+std::pair<int, int> XScreenSize() {
+  ::Display* x11 = XOpenDisplay(nullptr);
+  if (!x11) return {0, 0};
+  const std::pair<int, int> size{DisplayWidth(x11, DefaultScreen(x11)), DisplayHeight(x11, DefaultScreen(x11))};
+  XCloseDisplay(x11);
+  return size;
+}
+
+// The fixture asks whether a display is there before it opens one; the screen must still read as
+// the X server's: SDL's video started and stopped for that question would, now and then, report
+// another desktop size and modes of 0 x 0.
 TEST_F(SdlFullScreen, TheScreenReportsItsResolutions) {
+  const auto [width, height] = XScreenSize();
+  EXPECT_EQ(screen_->ScreenWidth(), width);
+  EXPECT_EQ(screen_->ScreenHeight(), height);
   const std::vector<display::ScreenResolution> resolutions = display::SdlScreenResolutions();
   ASSERT_FALSE(resolutions.empty());
+  bool own = false;
   for (const display::ScreenResolution& r : resolutions) {
     EXPECT_GT(r.width, 0);
     EXPECT_GT(r.height, 0);
+    own |= r.width == width && r.height == height;
   }
+  EXPECT_TRUE(own) << "the screen's own size is not among its resolutions";
 }
 
 }  // namespace
