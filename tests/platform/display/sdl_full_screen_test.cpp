@@ -2,6 +2,7 @@
 // follow, and leaving puts it back where it was. Skipped where no X display is reachable.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 
 #include "platform/display/sdl_display.h"
@@ -17,12 +18,9 @@ class SdlFullScreen : public ::testing::Test {
   // One display for the whole suite: SDL's X11 video, stopped and started again in one process,
   // now and then reads the screen wrongly.
   static void SetUpTestSuite() {
-    if (display::DisplayAvailable()) screen_ = display::CreateSdlDisplay().release();
+    if (display::DisplayAvailable()) screen_ = display::CreateSdlDisplay();
   }
-  static void TearDownTestSuite() {
-    delete screen_;
-    screen_ = nullptr;
-  }
+  static void TearDownTestSuite() { screen_.reset(); }
 
   void SetUp() override {
     if (!screen_) GTEST_SKIP() << "no X display";
@@ -36,7 +34,7 @@ class SdlFullScreen : public ::testing::Test {
   }
   void TearDown() override { backend_.reset(); }
 
-  static inline app::DisplayBackend* screen_ = nullptr;
+  static inline std::unique_ptr<app::DisplayBackend> screen_;
   std::unique_ptr<app::WindowBackend> backend_;
   display::SdlWindow* window_ = nullptr;
 };
