@@ -96,13 +96,28 @@ void DropIdentityBlend(PixelState& state) {
   if (state.blend && state.srcBlend == BlendFactor::kOne && state.destBlend == BlendFactor::kZero) state.blend = false;
 }
 
+// The colour key only acts through a keyed texture: the first one.
+void ChooseKeyStage(DrawContext& context) {
+  PixelState& state = context.state;
+  context.keyStage = -1;
+  context.keysFromKernels = false;
+  if (!state.colorKey) return;
+  for (int i = 0; i < context.activeStages && context.keyStage < 0; ++i)
+    if (state.stages[i].texture && state.stages[i].texture->hasColorKey) context.keyStage = i;
+  state.colorKey = context.keyStage >= 0;
+  if (!state.colorKey) return;
+  const StageState& keyed = state.stages[context.keyStage];
+  context.keysFromKernels = FilteredBySpanKernels(keyed) && !keyed.texture->levels[0].keyed.empty();
+}
+
 // Whether the draw is the kernels' fused pass (see FusedSpan): a modulating pass over a texture
-// the span kernels filter, a 16-bit depth buffer tested less-or-equal or not at all, no blending
-// and a 32-bit target.
+// the span kernels filter (its key test, if any, theirs too), a 16-bit depth buffer tested
+// less-or-equal or not at all, no blending and a 32-bit target.
 void ChooseFusedPass(DrawContext& context) {
   const PixelState& state = context.state;
   context.fused = false;
   if (!context.modulated || !context.kernels->drawFused) return;
+  if (state.colorKey && !context.keysFromKernels) return;
   if (state.blend || context.color.layout != ColorLayout::kXrgb8888) return;
   if (context.depth.bytesPerPixel != 2 || context.depth.mask != 0xFFFFu) return;
   if (state.depthTest && state.depthFunc != Compare::kLessEqual) return;
@@ -126,18 +141,9 @@ void PrepareDrawContext(DrawContext& context) {
   while (context.activeStages > 1 && IsPassThrough(state.stages[context.activeStages - 1], context.activeStages - 1))
     --context.activeStages;
   ChooseModulatedPass(context);
+  ChooseKeyStage(context);
   DropIdentityBlend(state);
   ChooseFusedPass(context);
-  context.keyStage = -1;
-  context.keysFromKernels = false;
-  if (!state.colorKey) return;
-  // The colour key only acts through a keyed texture: the first one.
-  for (int i = 0; i < context.activeStages && context.keyStage < 0; ++i)
-    if (state.stages[i].texture && state.stages[i].texture->hasColorKey) context.keyStage = i;
-  state.colorKey = context.keyStage >= 0;
-  if (!state.colorKey) return;
-  const StageState& keyed = state.stages[context.keyStage];
-  context.keysFromKernels = FilteredBySpanKernels(keyed) && !keyed.texture->levels[0].keyed.empty();
 }
 
 namespace {
