@@ -4,6 +4,6 @@
 
 namespace d3d {
 
-enum class SimdLevel { kBest, kScalar, kSse2, kAvx2 };
+enum class SimdLevel { kBest, kScalar, kSse2, kAvx2, kAvx512 };
 
 }  // namespace d3d

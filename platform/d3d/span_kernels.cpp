@@ -6,12 +6,25 @@ namespace d3d {
 extern const SpanKernels& kScalarKernels;
 extern const SpanKernels& kSse2Kernels;
 extern const SpanKernels& kAvx2Kernels;
+extern const SpanKernels& kAvx512Kernels;
 
-SimdLevel BestSimdLevel() { return __builtin_cpu_supports("avx2") ? SimdLevel::kAvx2 : SimdLevel::kSse2; }
+namespace {
+
+// The levels in the order of their width: a wider one runs every narrower one.
+int Width(SimdLevel level) { return static_cast<int>(level); }
+
+}  // namespace
+
+SimdLevel BestSimdLevel() {
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+      __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx2"))
+    return SimdLevel::kAvx512;
+  return __builtin_cpu_supports("avx2") ? SimdLevel::kAvx2 : SimdLevel::kSse2;
+}
 
 SimdLevel ResolveSimdLevel(SimdLevel wanted) {
   SimdLevel best = BestSimdLevel();
-  if (wanted == SimdLevel::kBest || (wanted == SimdLevel::kAvx2 && best != SimdLevel::kAvx2)) return best;
+  if (wanted == SimdLevel::kBest || Width(wanted) > Width(best)) return best;
   return wanted;
 }
 
@@ -19,6 +32,7 @@ const SpanKernels& KernelsFor(SimdLevel level) {
   switch (ResolveSimdLevel(level)) {
     case SimdLevel::kScalar: return kScalarKernels;
     case SimdLevel::kAvx2: return kAvx2Kernels;
+    case SimdLevel::kAvx512: return kAvx512Kernels;
     default: return kSse2Kernels;
   }
 }

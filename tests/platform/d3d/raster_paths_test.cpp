@@ -99,7 +99,7 @@ TEST_P(SimdLevels, EveryInstructionSetGivesTheScalarPicture) {
   const ddraw::DDPIXELFORMAT depth =
       GetParam() == 16 ? MemorySurface::Depth(16, 0xFFFF) : MemorySurface::Depth(32, 0x00FFFFFF);
   std::vector<std::uint8_t> reference;
-  for (SimdLevel level : {SimdLevel::kScalar, SimdLevel::kSse2, SimdLevel::kAvx2}) {
+  for (SimdLevel level : {SimdLevel::kScalar, SimdLevel::kSse2, SimdLevel::kAvx2, SimdLevel::kAvx512}) {
     if (ResolveSimdLevel(level) != level) continue;  // not on this processor
     Harness h(101, 77, Xrgb32(), 1, depth, level);
     h.Begin(0xFF203040);

@@ -343,8 +343,10 @@ TEST(SpanFlags, WordWiseHelpersAgreeWithPixelLoops) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, SpanKernelsTest, ::testing::Values(SimdLevel::kSse2, SimdLevel::kAvx2),
-                         [](const auto& info) { return info.param == SimdLevel::kSse2 ? "sse2" : "avx2"; });
+INSTANTIATE_TEST_SUITE_P(Levels, SpanKernelsTest, ::testing::Values(SimdLevel::kSse2, SimdLevel::kAvx2, SimdLevel::kAvx512),
+                         [](const auto& info) {
+                           return info.param == SimdLevel::kSse2 ? "sse2" : info.param == SimdLevel::kAvx2 ? "avx2" : "avx512";
+                         });
 
 }  // namespace
 }  // namespace d3d::testing
