@@ -84,7 +84,8 @@ Device::Device(IDirect3D7* direct3D, bool hardware, ddraw::IDirectDrawSurface7* 
       state_(DeviceState::Defaults(zBuffer != nullptr, static_cast<DWORD>(width), static_cast<DWORD>(height))),
       workers_(threads),
       kernels_(&kernels),
-      frame_(width, height, threads) {
+      frame_(width, height, threads),
+      pending_(threads) {
   // Drawing waits for the end of the scene only where every target can say when its pixels are wanted.
   ddraw::Surface* ownTarget = ddraw::Surface::From(target);
   ddraw::Surface* ownZBuffer = zBuffer ? ddraw::Surface::From(zBuffer) : nullptr;

@@ -12,6 +12,7 @@
 
 #include "platform/d3d/d3d.h"
 #include "platform/d3d/device_state.h"
+#include "platform/d3d/pending_draws.h"
 #include "platform/d3d/recorded_frame.h"
 #include "platform/d3d/render_workers.h"
 #include "platform/d3d/span_stages.h"
@@ -85,6 +86,7 @@ class Device final : public win::ComObject<IDirect3DDevice7>, private ddraw::Pen
 
   HRESULT CheckDraw(DWORD type, DWORD fvf, const void* vertices, DWORD vertexCount) const;
   HRESULT Draw(const D3DVERTEX* vertices, DWORD vertexCount, const WORD* indices, DWORD indexCount);
+  bool KeepsForLater(DWORD vertexCount, DWORD triangles) const;
   HRESULT PrepareTextures(std::array<const TextureImage*, 2>& out);
   const TextureImage* CachedImage(ddraw::IDirectDrawSurface7* surface, HRESULT& status);
   static bool IsUnchanged(const CachedTexture& texture);
@@ -121,6 +123,7 @@ class Device final : public win::ComObject<IDirect3DDevice7>, private ddraw::Pen
   // Reused from draw to draw so that drawing allocates nothing once warmed up.
   std::vector<ClipVertex> clipVertices_;
   RecordedFrame frame_;
+  PendingDraws pending_;  // small draws whose triangles are not in frame_'s tiles yet
   // Our DirectDraw surfaces behind the target and z-buffer (null for any other kind), and whether
   // they know of the recorded drawing.
   ddraw::Surface* ownTarget_ = nullptr;

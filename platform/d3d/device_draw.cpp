@@ -141,7 +141,13 @@ void Device::SetUpTriangles(const ClipStageState& clip, const WORD* indices, DWO
   SetupJob job{&clip, clipVertices_.data(), indices, first, count, &frame_};
   if (threads > 1) workers_.Run(RunSetupJob, &job);
   else RunSetupJob(&job, 0, 1);
-  for (int t = 0; t < threads; ++t) frame_.AddTriangles(draw, t, starts[static_cast<std::size_t>(t)]);
+  for (int t = 0; t < threads; ++t) frame_.AddTriangles(draw, t, starts[static_cast<std::size_t>(t)], frame_.List(t).size());
+}
+
+// A draw too small to share out is kept for later where more threads than one draw and the
+// targets wait for the end of the scene: it then shares the threads with the frame's other ones.
+bool Device::KeepsForLater(DWORD vertexCount, DWORD triangles) const {
+  return workers_.ThreadCount() > 1 && ownTarget_ && vertexCount < kParallelVertices && triangles < kParallelTriangles;
 }
 
 HRESULT Device::Draw(const D3DVERTEX* vertices, DWORD vertexCount, const WORD* indices, DWORD indexCount) {
@@ -155,9 +161,15 @@ HRESULT Device::Draw(const D3DVERTEX* vertices, DWORD vertexCount, const WORD* i
   context.kernels = kernels_;
   PrepareDrawContext(context);
   const std::uint32_t draw = frame_.AddDraw(context);
-  TransformVertices(vertices, vertexCount);
-  ClipStageState clip = MakeClipStage(state_);
   const DWORD triangles = indexCount / 3;
+  ClipStageState clip = MakeClipStage(state_);
+  if (KeepsForLater(vertexCount, triangles)) {
+    pending_.Add(draw, MakeVertexStage(state_), clip, vertices, vertexCount, indices, triangles);
+    return Recorded();
+  }
+  // The kept draws came first: their triangles go to the tiles before this one's.
+  pending_.Resolve(frame_, workers_);
+  TransformVertices(vertices, vertexCount);
   for (DWORD first = 0; first < triangles; first += kSetupBatch) {
     SetUpTriangles(clip, indices, first, std::min(kSetupBatch, triangles - first), draw);
   }

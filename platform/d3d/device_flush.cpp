@@ -58,6 +58,7 @@ void Device::FinishPendingDrawing() {
 HRESULT Device::Flush() {
   // Off first: our own locks below must not come back here.
   if (hooked_) SetSurfaceHooks(nullptr);
+  pending_.Resolve(frame_, workers_);
   if (frame_.Empty()) return D3D_OK;
   LockedTargets locked;
   HRESULT hr = LockTargets(locked);

@@ -48,10 +48,10 @@ std::uint32_t RecordedFrame::AddDraw(const DrawContext& context) {
   return static_cast<std::uint32_t>(contexts_.size() - 1);
 }
 
-void RecordedFrame::AddTriangles(std::uint32_t draw, int list, std::size_t from) {
+void RecordedFrame::AddTriangles(std::uint32_t draw, int list, std::size_t from, std::size_t to) {
   const std::vector<TriangleSetup>& setups = lists_[static_cast<std::size_t>(list)];
   const std::uint32_t base = static_cast<std::uint32_t>(list) << kPositionBits;
-  for (std::size_t i = from; i < setups.size(); ++i) {
+  for (std::size_t i = from; i < to; ++i) {
     const TriangleSetup& t = setups[i];
     AddToTiles({draw, base | static_cast<std::uint32_t>(i)}, t.minX, t.minY, t.maxX, t.maxY);
   }

@@ -47,8 +47,8 @@ class RecordedFrame {
   std::uint32_t AddDraw(const DrawContext& context);
   // Where the setup stage appends a frame's triangles; the lists grow through the frame.
   std::vector<TriangleSetup>& List(int list) { return lists_[static_cast<std::size_t>(list)]; }
-  // Sorts the triangles of list `list` from position `from` to its end into the tiles, for draw `draw`.
-  void AddTriangles(std::uint32_t draw, int list, std::size_t from);
+  // Sorts the triangles of list `list` at positions from .. to - 1 into the tiles, for draw `draw`.
+  void AddTriangles(std::uint32_t draw, int list, std::size_t from, std::size_t to);
   const TriangleSetup& Triangle(std::uint32_t triangle) const {
     return lists_[triangle >> kPositionBits][triangle & kPositionMask];
   }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <vector>
 
 #include "own_surfaces.h"
 #include "platform/gdi/dc.h"
@@ -136,6 +138,104 @@ TEST_F(DeferredDrawingTest, ReleasingTheDeviceFillsInWhatItRecorded) {
   device_ = nullptr;
   EXPECT_EQ(Pixel(target_.Get(), kLeftX, kProbeY), kRed);
   EXPECT_EQ(Pixel(target_.Get(), 5, 5), kClear);
+}
+
+
+// Small draws wait for the end of the scene (or for whatever wants the pixels) and are then set up
+// on every render thread at once. Overlapping without a depth test, so that their order shows,
+// with state changing between them, clears of parts of the target, a mesh large enough to be set
+// up at once and a lock in the middle, they give exactly the picture of one thread drawing each
+// call as it comes.
+class KeptDraws {
+ public:
+  explicit KeptDraws(int threads) : surfaces_(threads) {
+    target_ = surfaces_.CreateSurface(kWidth, kHeight, ddraw::DDSCAPS_OFFSCREENPLAIN | ddraw::DDSCAPS_3DDEVICE);
+    zBuffer_ = surfaces_.AttachZBuffer(target_.Get(), kWidth, kHeight);
+    device_ = surfaces_.CreateDevice(target_.Get());
+  }
+
+  void DrawScene() {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> unit(0, 1);
+    D3DLIGHT7 light;
+    light.dltType = D3DLIGHT_POINT;
+    light.dcvDiffuse = {1, 1, 1, 1};
+    light.dvPosition = {0, 0, -1};
+    light.dvRange = 10;
+    light.dvAttenuation0 = 1;
+    device_->SetLight(0, &light);
+    device_->LightEnable(0, 1);
+    device_->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
+    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kClear, 1, 0), D3D_OK);
+    ASSERT_EQ(device_->BeginScene(), D3D_OK);
+    for (int i = 0; i < 60; ++i) {
+      D3DMATERIAL7 material;
+      material.emissive = {unit(random) * 0.5f, unit(random) * 0.5f, unit(random) * 0.5f, 1};
+      material.diffuse = {unit(random), unit(random), unit(random), 1};
+      device_->SetMaterial(&material);
+      D3DMATRIX world;
+      world._11 = world._22 = world._33 = world._44 = 1;
+      world._41 = unit(random) * 1.6f - 0.8f, world._42 = unit(random) * 1.6f - 0.8f;
+      device_->SetTransform(D3DTRANSFORMSTATE_WORLD, &world);
+      device_->SetRenderState(D3DRENDERSTATE_ZENABLE, i % 3 != 0);
+      const float size = 0.1f + unit(random) * 0.4f, z = unit(random);
+      std::vector<D3DVERTEX> quad = FacingGrid(1 + i % 3, -size, -size, size, size, z);
+      if (i % 2) {
+        EXPECT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_VERTEX, quad.data(), static_cast<DWORD>(quad.size()), 0), D3D_OK);
+      } else {
+        // The same triangles by index, in reverse order.
+        std::vector<WORD> indices(quad.size());
+        for (std::size_t k = 0; k < indices.size(); ++k) indices[k] = static_cast<WORD>(indices.size() - 1 - k);
+        EXPECT_EQ(device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, D3DFVF_VERTEX, quad.data(), static_cast<DWORD>(quad.size()),
+                                                indices.data(), static_cast<DWORD>(indices.size()), 0), D3D_OK);
+      }
+      if (i == 20) {
+        D3DRECT part{40, 30, 170, 90};
+        EXPECT_EQ(device_->Clear(1, &part, D3DCLEAR_TARGET, kGreen, 1, 0), D3D_OK);
+      }
+      if (i == 30) {
+        device_->SetRenderState(D3DRENDERSTATE_ZENABLE, 0);
+        std::vector<D3DVERTEX> mesh = FacingGrid(12, -0.3f, -0.9f, 0.3f, 0.2f, 0.5f);  // set up at once
+        EXPECT_EQ(device_->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_VERTEX, mesh.data(), static_cast<DWORD>(mesh.size()), 0), D3D_OK);
+      }
+      if (i == 45) middle_ = Pixels();
+    }
+    ASSERT_EQ(device_->EndScene(), D3D_OK);
+  }
+
+  std::vector<std::uint32_t> Pixels() {
+    ddraw::DDSURFACEDESC2 locked;
+    locked.dwSize = ddraw::kSurfaceDescSize;
+    EXPECT_EQ(target_->Lock(nullptr, &locked, ddraw::DDLOCK_WAIT, nullptr), ddraw::DD_OK);
+    std::vector<std::uint32_t> pixels;
+    for (DWORD y = 0; y < kHeight && locked.lpSurface; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(locked.lpSurface) + y * locked.lPitch);
+      for (DWORD x = 0; x < kWidth; ++x) pixels.push_back(row[x] & 0xFFFFFFu);
+    }
+    target_->Unlock(nullptr);
+    return pixels;
+  }
+
+  const std::vector<std::uint32_t>& Middle() const { return middle_; }
+
+ private:
+  OwnSurfaces surfaces_;
+  win::ComPtr<ddraw::IDirectDrawSurface7> target_, zBuffer_;
+  win::ComPtr<IDirect3DDevice7> device_;
+  std::vector<std::uint32_t> middle_;
+};
+
+TEST(KeptDrawsTest, ManySmallDrawsGiveThePictureOfDrawingEachAtOnce) {
+  KeptDraws single(1);
+  single.DrawScene();
+  const std::vector<std::uint32_t> reference = single.Pixels();
+  ASSERT_NE(reference, single.Middle()) << "the draws after the lock show";
+  for (int threads : {2, 3}) {
+    KeptDraws kept(threads);
+    kept.DrawScene();
+    EXPECT_EQ(kept.Middle(), single.Middle()) << threads << " threads, in the middle of the scene";
+    EXPECT_EQ(kept.Pixels(), reference) << threads << " threads";
+  }
 }
 
 }  // namespace
