@@ -2,6 +2,7 @@
 #include "platform/d3d/rasterizer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/d3d/row_walker.h"
 
@@ -23,6 +24,23 @@ void RasterizeRow(const DrawContext& context, const TriangleSetup& t, int y, con
   for (int x = x0; x <= x1; x += kSpanMax) ShadeSpan(context, t, x, y, std::min(kSpanMax, x1 - x + 1), buffers);
 }
 
+// An unkeyed draw of the fused pass hands all its spans to the kernels at once: a triangle's rows
+// are mostly a single short span each, and the calls around each span cost as much as its pixels.
+void RasterizeFusedRows(const DrawContext& context, const TriangleSetup& t, int first, int last, const RowExtent* extents,
+                        std::int64_t left, std::int64_t right, SpanBuffers& buffers) {
+  constexpr int kBatch = 256;
+  FusedRowSpan spans[kBatch];
+  int count = 0;
+  for (int y = first; y <= last; ++y) {
+    const std::int64_t from = std::max(extents[y - first].first, left), to = std::min(extents[y - first].last, right);
+    for (std::int64_t x = from; x <= to; x += kSpanMax) {
+      spans[count++] = {t.minX + static_cast<int>(x), y, static_cast<int>(std::min<std::int64_t>(kSpanMax, to - x + 1))};
+      if (count == kBatch) ShadeFusedRows(context, t, spans, std::exchange(count, 0), buffers);
+    }
+  }
+  if (count > 0) ShadeFusedRows(context, t, spans, count, buffers);
+}
+
 }  // namespace
 
 void RasterizeTriangleInTile(const DrawContext& context, const TriangleSetup& t, const TileRect& tile,
@@ -37,6 +55,8 @@ void RasterizeTriangleInTile(const DrawContext& context, const TriangleSetup& t,
   buffers.ownedEnd = tile.x1;
   // The tile's columns, from the triangle's minX.
   const std::int64_t left = tile.x0 - t.minX, right = tile.x1 - 1 - t.minX;
+  if (context.fused && !context.state.colorKey)
+    return RasterizeFusedRows(context, t, first, last, extents, left, right, buffers);
   for (int y = first; y <= last; ++y) {
     RowExtent extent = extents[y - first];
     extent.first = std::max(extent.first, left);

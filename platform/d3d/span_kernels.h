@@ -8,6 +8,7 @@
 // `count` receive values that nobody reads.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/d3d/simd_level.h"
@@ -57,6 +58,30 @@ struct FusedSpan {
   int room = 0;
 };
 
+// One span of FusedRows: pixels x .. x + count - 1 of row y.
+struct FusedRowSpan {
+  int x, y, count;
+};
+
+// The spans of one unkeyed triangle for the fused pass in one call. Each span's starts, perspective
+// plane and rows are found from the triangle's planes (value = at0 + dx * x + dy * y, with x and y
+// counted from (minX, minY)) by the very operations that find them for a span drawn on its own.
+struct FusedRows {
+  FusedSpan span;  // what the spans share: all but the starts, the plane's starts, the rows, count and room
+  const float* rampAt0 = nullptr;  // the eight ramp channels: diffuse a r g b, one unused, specular r g b
+  const float* rampDx = nullptr;
+  const float* rampDy = nullptr;
+  float fog[3] = {}, depth[3] = {}, uOverW[3] = {}, vOverW[3] = {}, rhw[3] = {};  // at0, dx, dy
+  int minX = 0, minY = 0;
+  std::uint8_t* colorBits = nullptr;  // the targets' first rows
+  std::ptrdiff_t colorPitch = 0;
+  std::uint8_t* depthBits = nullptr;
+  std::ptrdiff_t depthPitch = 0;
+  int ownedEnd = 0;  // the end of the columns the drawing thread owns (see FusedSpan::room)
+  const FusedRowSpan* spans = nullptr;
+  int spanCount = 0;
+};
+
 struct SpanKernels {
   // out[i] = packed channels of the ramp at pixel i, each clamped to 0..255.
   void (*ramp)(const ColorRamp& ramp, int count, std::uint32_t* out);
@@ -95,6 +120,8 @@ struct SpanKernels {
   // The span drawn, touching no target word past `room`, and changing none past `count`. Null where
   // the set has no such pass.
   void (*drawFused)(const FusedSpan& span);
+  // Every span of `rows` drawn as drawFused draws it. Null where drawFused is.
+  void (*drawFusedRows)(const FusedRows& rows);
 };
 
 const SpanKernels& KernelsFor(SimdLevel level);

@@ -270,6 +270,48 @@ void DrawFusedSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosit
   c.kernels->drawFused(f);
 }
 
+}  // namespace
+
+void ShadeFusedRows(const DrawContext& c, const TriangleSetup& t, const FusedRowSpan* spans, int count, SpanBuffers& b) {
+  FusedRows r;
+  // The shared fields as a span at the triangle's origin has them; each span's starts replace those.
+  const SpanPosition origin{t.minX, t.minY, 0, 0.0f, 0.0f};
+  MakeModulatedSpan(c, t, origin, b, r.span.shade);
+  const ColorPlanes& ramps = b.colorPlanes;  // the triangle's, after MakeModulatedSpan
+  r.rampAt0 = ramps.at0;
+  r.rampDx = ramps.dx;
+  r.rampDy = ramps.dy;
+  auto copy = [](const AttributePlane& p, float* out) { out[0] = p.at0, out[1] = p.dx, out[2] = p.dy; };
+  copy(t.planes[kAttrFog], r.fog);
+  copy(t.planes[kAttrZ], r.depth);
+  copy(t.planes[kAttrUOverW], r.uOverW);
+  copy(t.planes[kAttrVOverW], r.vOverW);
+  copy(t.planes[kAttrRhw], r.rhw);
+  FusedSpan& f = r.span;
+  f.depthStep = r.depth[1];
+  f.depthTest = c.state.depthTest;
+  f.depthWrite = c.state.depthWrite;
+  f.plane[1] = r.uOverW[1];
+  f.plane[3] = r.vOverW[1];
+  f.plane[5] = r.rhw[1];
+  const TextureLevel& level = c.state.stages[0].texture->levels[0];
+  f.texels = level.texels.data();
+  f.width = level.width;
+  f.height = level.height;
+  r.minX = t.minX;
+  r.minY = t.minY;
+  r.colorBits = c.color.bits;
+  r.colorPitch = c.color.pitch;
+  r.depthBits = c.depth.bits;
+  r.depthPitch = c.depth.pitch;
+  r.ownedEnd = b.ownedEnd;
+  r.spans = spans;
+  r.spanCount = count;
+  c.kernels->drawFusedRows(r);
+}
+
+namespace {
+
 // Narrows the span to the pixels from its first to its last unkeyed one, leaving their key flags
 // in b.keys and their texture coordinates in b.u and b.v from `first` on: sprites are mostly
 // clear, and the clear ends of a row then cost no depth test. False when no pixel is left;

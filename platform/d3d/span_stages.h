@@ -77,6 +77,11 @@ void PrepareDrawContext(DrawContext& context);
 // processor cannot serve from those pending stores.
 void ShadeSpan(const DrawContext& context, const TriangleSetup& triangle, int x, int y, int count, SpanBuffers& b);
 
+// The spans of an unkeyed draw of the kernels' fused pass (DrawContext::fused), all in one call:
+// each exactly as ShadeSpan draws it.
+void ShadeFusedRows(const DrawContext& context, const TriangleSetup& triangle, const FusedRowSpan* spans, int count,
+                    SpanBuffers& b);
+
 // Stage entry points (each a loop over the span).
 bool DepthTestSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b);
 void DepthWriteSpan(const DrawContext& c, const SpanPosition& s, const SpanBuffers& b);
