@@ -24,8 +24,8 @@ void RasterizeRow(const DrawContext& context, const TriangleSetup& t, int y, con
   for (int x = x0; x <= x1; x += kSpanMax) ShadeSpan(context, t, x, y, std::min(kSpanMax, x1 - x + 1), buffers);
 }
 
-// An unkeyed draw of the fused pass hands all its spans to the kernels at once: a triangle's rows
-// are mostly a single short span each, and the calls around each span cost as much as its pixels.
+// A draw of the fused pass hands all its spans to the kernels at once: a triangle's rows are mostly
+// a single short span each, and the calls around each span cost as much as its pixels.
 void RasterizeFusedRows(const DrawContext& context, const TriangleSetup& t, int first, int last, const RowExtent* extents,
                         std::int64_t left, std::int64_t right, SpanBuffers& buffers) {
   constexpr int kBatch = 256;
@@ -33,8 +33,17 @@ void RasterizeFusedRows(const DrawContext& context, const TriangleSetup& t, int 
   int count = 0;
   for (int y = first; y <= last; ++y) {
     const std::int64_t from = std::max(extents[y - first].first, left), to = std::min(extents[y - first].last, right);
-    for (std::int64_t x = from; x <= to; x += kSpanMax) {
-      spans[count++] = {t.minX + static_cast<int>(x), y, static_cast<int>(std::min<std::int64_t>(kSpanMax, to - x + 1))};
+    if (from > to) continue;
+    SpanPosition row;
+    row.x = t.minX + static_cast<int>(from);
+    row.y = y;
+    row.count = static_cast<int>(to - from) + 1;
+    row.relX = static_cast<float>(row.x - t.minX);
+    row.relY = static_cast<float>(y - t.minY);
+    // A keyed sprite's clear margins leave the row before it is cut into spans.
+    if (!NarrowToUnkeyedTexels(context, t, row)) continue;
+    for (int x = row.x; x < row.x + row.count; x += kSpanMax) {
+      spans[count++] = {x, y, std::min(kSpanMax, row.x + row.count - x)};
       if (count == kBatch) ShadeFusedRows(context, t, spans, std::exchange(count, 0), buffers);
     }
   }
@@ -55,7 +64,7 @@ void RasterizeTriangleInTile(const DrawContext& context, const TriangleSetup& t,
   buffers.ownedEnd = tile.x1;
   // The tile's columns, from the triangle's minX.
   const std::int64_t left = tile.x0 - t.minX, right = tile.x1 - 1 - t.minX;
-  if (context.fused && !context.state.colorKey)
+  if (context.fused && context.kernels->drawFusedRows)
     return RasterizeFusedRows(context, t, first, last, extents, left, right, buffers);
   for (int y = first; y <= last; ++y) {
     RowExtent extent = extents[y - first];

@@ -58,16 +58,21 @@ struct FusedSpan {
   int room = 0;
 };
 
-// One span of FusedRows: pixels x .. x + count - 1 of row y.
+// One span of FusedRows: pixels x .. x + count - 1 of row y, count at most kFusedSpanMax.
+constexpr int kFusedSpanMax = 64;
 struct FusedRowSpan {
   int x, y, count;
 };
 
-// The spans of one unkeyed triangle for the fused pass in one call. Each span's starts, perspective
-// plane and rows are found from the triangle's planes (value = at0 + dx * x + dy * y, with x and y
+// The spans of one triangle for the fused pass in one call. Each span's starts, perspective plane
+// and rows are found from the triangle's planes (value = at0 + dx * x + dy * y, with x and y
 // counted from (minX, minY)) by the very operations that find them for a span drawn on its own.
+// With `keyed`, a span is first trimmed to its first and last unkeyed pixels, as the key test
+// trims it for the pass: its starts lie at the first, its texture coordinates stay the untrimmed
+// span's.
 struct FusedRows {
   FusedSpan span;  // what the spans share: all but the starts, the plane's starts, the rows, count and room
+  const std::uint8_t* keyed = nullptr;  // the key test's flags, one per texel (see nearestKeysWrap); null: none
   const float* rampAt0 = nullptr;  // the eight ramp channels: diffuse a r g b, one unused, specular r g b
   const float* rampDx = nullptr;
   const float* rampDy = nullptr;
@@ -120,7 +125,8 @@ struct SpanKernels {
   // The span drawn, touching no target word past `room`, and changing none past `count`. Null where
   // the set has no such pass.
   void (*drawFused)(const FusedSpan& span);
-  // Every span of `rows` drawn as drawFused draws it. Null where drawFused is.
+  // Every span of `rows` drawn as drawFused draws it (after the key test, where there is one). Null
+  // where drawFused is.
   void (*drawFusedRows)(const FusedRows& rows);
 };
 

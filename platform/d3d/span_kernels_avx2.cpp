@@ -1,6 +1,8 @@
 // The span kernels built for the avx2 path (compile options in CMakeLists.txt).
 #include "platform/d3d/span_kernels.h"
 
+#include "platform/d3d/span_flags.h"
+
 #include <immintrin.h>
 
 #include <bit>

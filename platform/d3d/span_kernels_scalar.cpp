@@ -1,6 +1,8 @@
 // The span kernels built for the scalar path (compile options in CMakeLists.txt).
 #include "platform/d3d/span_kernels.h"
 
+#include "platform/d3d/span_flags.h"
+
 #include <bit>
 #include <cstring>
 

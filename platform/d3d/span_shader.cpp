@@ -117,7 +117,7 @@ void ChooseFusedPass(DrawContext& context) {
   const PixelState& state = context.state;
   context.fused = false;
   if (!context.modulated || !context.kernels->drawFused) return;
-  if (state.colorKey && !context.keysFromKernels) return;
+  if (state.colorKey && (!context.keysFromKernels || context.keyStage != 0)) return;
   if (state.blend || context.color.layout != ColorLayout::kXrgb8888) return;
   if (context.depth.bytesPerPixel != 2 || context.depth.mask != 0xFFFFu) return;
   if (state.depthTest && state.depthFunc != Compare::kLessEqual) return;
@@ -241,35 +241,6 @@ void ShadeModulatedSpan(const DrawContext& c, const TriangleSetup& t, const Span
   c.kernels->shadeModulated(p, b.texel[0], s.count, b.color, b.mask);
 }
 
-// The span from its depth test on in the kernels' fused pass. `keysKnown`: the key test has left
-// its flags in b.keys and its coordinates in b.u and b.v from `first` on.
-void DrawFusedSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b, bool keysKnown,
-                   int first) {
-  FusedSpan f;
-  MakeModulatedSpan(c, t, s, b, f.shade);
-  const AttributePlane& z = t.planes[kAttrZ];
-  f.depthStart = z.At(s.relX, s.relY);
-  f.depthStep = z.dx;
-  f.depthTest = c.state.depthTest;
-  f.depthWrite = c.state.depthWrite;
-  if (keysKnown) {
-    f.u = b.u + first;
-    f.v = b.v + first;
-    f.keys = b.keys;
-  } else {
-    KernelPlane(t, s, f.plane);
-  }
-  const TextureLevel& level = c.state.stages[0].texture->levels[0];
-  f.texels = level.texels.data();
-  f.width = level.width;
-  f.height = level.height;
-  f.depthRow = reinterpret_cast<std::uint16_t*>(c.depth.bits + static_cast<std::ptrdiff_t>(s.y) * c.depth.pitch) + s.x;
-  f.colorRow = reinterpret_cast<std::uint32_t*>(c.color.bits + static_cast<std::ptrdiff_t>(s.y) * c.color.pitch) + s.x;
-  f.count = s.count;
-  f.room = std::max(s.count, b.ownedEnd - s.x);
-  c.kernels->drawFused(f);
-}
-
 }  // namespace
 
 void ShadeFusedRows(const DrawContext& c, const TriangleSetup& t, const FusedRowSpan* spans, int count, SpanBuffers& b) {
@@ -305,6 +276,8 @@ void ShadeFusedRows(const DrawContext& c, const TriangleSetup& t, const FusedRow
   r.depthBits = c.depth.bits;
   r.depthPitch = c.depth.pitch;
   r.ownedEnd = b.ownedEnd;
+  // The fused pass is only chosen when its one stage carries the key and the kernels test it.
+  if (c.state.colorKey) r.keyed = level.keyed.data();
   r.spans = spans;
   r.spanCount = count;
   c.kernels->drawFusedRows(r);
@@ -345,7 +318,6 @@ void ShadeSpan(const DrawContext& c, const TriangleSetup& t, int x, int y, int c
   bool keysKnown = false;
   int first = 0;
   if (!TrimToUnkeyed(c, t, s, b, keysKnown, first)) return;
-  if (c.fused) return DrawFusedSpan(c, t, s, b, keysKnown, first);
   if (!DepthTestSpan(c, t, s, b)) return;
   if (keysKnown) {
     if (!ClearKeyed(b.mask, b.keys, s.count)) return;

@@ -15,6 +15,7 @@ namespace d3d {
 
 constexpr int kSpanMax = 64;
 static_assert(kSpanMax % 8 == 0, "the span kernels run whole groups of 8 pixels");
+static_assert(kSpanMax <= kFusedSpanMax, "the fused rows take every span");
 
 // Everything one draw needs per pixel, prepared once per draw call.
 struct DrawContext {
@@ -77,8 +78,8 @@ void PrepareDrawContext(DrawContext& context);
 // processor cannot serve from those pending stores.
 void ShadeSpan(const DrawContext& context, const TriangleSetup& triangle, int x, int y, int count, SpanBuffers& b);
 
-// The spans of an unkeyed draw of the kernels' fused pass (DrawContext::fused), all in one call:
-// each exactly as ShadeSpan draws it.
+// Spans of a draw of the kernels' fused pass (DrawContext::fused), all in one call: each exactly
+// as ShadeSpan draws it. A keyed draw's rows come narrowed by NarrowToUnkeyedTexels.
 void ShadeFusedRows(const DrawContext& context, const TriangleSetup& triangle, const FusedRowSpan* spans, int count,
                     SpanBuffers& b);
 
