@@ -24,6 +24,22 @@ void RasterizeRow(const DrawContext& context, const TriangleSetup& t, int y, con
   for (int x = x0; x <= x1; x += kSpanMax) ShadeSpan(context, t, x, y, std::min(kSpanMax, x1 - x + 1), buffers);
 }
 
+// Whether the depth test fails at every pixel of a row of a draw of the fused pass (a 16-bit
+// buffer tested less-or-equal): the row's nearest depth lies beyond the farthest stored one. Its
+// spans, trimmed by the key test, start their depth from their own first pixels, which moves
+// each value by far less than a unit of the buffer while the plane stays within -2..2: one unit of
+// margin covers that, and a plane beyond that range is not judged at all.
+bool HiddenRow(const DrawContext& context, const TriangleSetup& t, const SpanPosition& row) {
+  const AttributePlane& z = t.planes[kAttrZ];
+  const float start = z.At(row.relX, row.relY), end = start + z.dx * static_cast<float>(row.count - 1);
+  if (!(start >= -2.0f && start <= 2.0f && end >= -2.0f && end <= 2.0f)) return false;
+  auto stored = [](float d) { return static_cast<int>(std::clamp(d, 0.0f, 1.0f) * 65535.0f + 0.5f); };
+  const int nearest = std::min(stored(start), stored(end));
+  const auto* depth = reinterpret_cast<const std::uint16_t*>(context.depth.bits + static_cast<std::ptrdiff_t>(row.y) * context.depth.pitch);
+  const int farthest = *std::max_element(depth + row.x, depth + row.x + row.count);
+  return nearest - 1 > farthest;
+}
+
 // A draw of the fused pass hands all its spans to the kernels at once: a triangle's rows are mostly
 // a single short span each, and the calls around each span cost as much as its pixels.
 void RasterizeFusedRows(const DrawContext& context, const TriangleSetup& t, int first, int last, const RowExtent* extents,
@@ -40,7 +56,9 @@ void RasterizeFusedRows(const DrawContext& context, const TriangleSetup& t, int 
     row.count = static_cast<int>(to - from) + 1;
     row.relX = static_cast<float>(row.x - t.minX);
     row.relY = static_cast<float>(y - t.minY);
-    // A keyed sprite's clear margins leave the row before it is cut into spans.
+    // A keyed sprite's hidden rows need no key test, and its clear margins leave the row before
+    // it is cut into spans.
+    if (context.state.colorKey && context.state.depthTest && HiddenRow(context, t, row)) continue;
     if (!NarrowToUnkeyedTexels(context, t, row)) continue;
     for (int x = row.x; x < row.x + row.count; x += kSpanMax) {
       spans[count++] = {x, y, std::min(kSpanMax, row.x + row.count - x)};

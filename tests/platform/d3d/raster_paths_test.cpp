@@ -89,6 +89,18 @@ void DemoStyleScene(Harness& h) {
   h.device->SetRenderState(D3DRENDERSTATE_FOGENABLE, 0);
   auto untested = RandomTriangles(20, 6);
   Draw(h.device.Get(), untested);
+  // A sprite on the very plane of a card drawn whole before it: less-or-equal lets it through.
+  h.device->SetRenderState(D3DRENDERSTATE_ZENABLE, 1);
+  h.device->SetRenderState(D3DRENDERSTATE_ZWRITEENABLE, 1);
+  h.device->SetRenderState(D3DRENDERSTATE_ALPHATESTENABLE, 0);
+  D3DMATERIAL7 glow = Material(0, 0, 0, 1);
+  glow.emissive = {0.9f, 0.8f, 0.7f, 1};
+  h.device->SetMaterial(&glow);
+  auto card = FacingGrid(1, -1.2f, -1.0f, -0.2f, 0.0f, 3.0f);
+  Draw(h.device.Get(), card);
+  h.device->SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, 1);
+  auto onCard = FacingGrid(1, -1.2f, -1.0f, -0.2f, 0.0f, 3.0f, 2);
+  Draw(h.device.Get(), onCard);
 }
 
 // On a 16-bit depth buffer the fast sets draw the demo's draws in one fused pass; on a 24-bit one
