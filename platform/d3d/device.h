@@ -1,9 +1,10 @@
 // Our IDirect3DDevice7: the device state, the render target and z-buffer it draws into, the
 // texture cache (read once per scene, kept across scenes while the surfaces are unchanged), and
-// the draw path. A draw runs the vertex, clip and setup stages at once and records the triangles;
-// clears are recorded too. The pixels are filled in tile by tile across the render threads at
-// the end of the scene, or earlier when anything else reaches for the targets' pixels. Targets
-// that cannot tell us so (surfaces not of our DirectDraw) are filled in after every call.
+// the draw path. A large draw runs the vertex, clip and setup stages at once and records the
+// triangles; small ones are kept and set up together later (PendingDraws); clears are recorded
+// too. The pixels are filled in tile by tile across the render threads at the end of the scene,
+// or earlier when anything else reaches for the targets' pixels. Targets that cannot tell us so
+// (surfaces not of our DirectDraw) are filled in after every call.
 #pragma once
 
 #include <array>

@@ -1,6 +1,6 @@
 // The draw path of the device: checks, textures read when they changed, the vertex stage (split
 // across the render threads for large meshes), clipping and setup in batches, and the recording
-// of the batches' triangles for the tiles.
+// of the batches' triangles for the tiles; small draws are kept for later (PendingDraws).
 #include <algorithm>
 
 #include "platform/d3d/clip_stage.h"

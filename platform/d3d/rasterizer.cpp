@@ -9,15 +9,21 @@
 namespace d3d {
 namespace {
 
+// Pixels first .. last (from the triangle's minX, first <= last) of row y.
+SpanPosition RowPosition(const TriangleSetup& t, int y, std::int64_t first, std::int64_t last) {
+  SpanPosition row;
+  row.x = t.minX + static_cast<int>(first);
+  row.y = y;
+  row.count = static_cast<int>(last - first) + 1;
+  row.relX = static_cast<float>(row.x - t.minX);
+  row.relY = static_cast<float>(y - t.minY);
+  return row;
+}
+
 void RasterizeRow(const DrawContext& context, const TriangleSetup& t, int y, const RowExtent& extent,
                   SpanBuffers& buffers) {
   if (extent.first > extent.last) return;
-  SpanPosition whole;
-  whole.x = t.minX + static_cast<int>(extent.first);
-  whole.y = y;
-  whole.count = static_cast<int>(extent.last - extent.first) + 1;
-  whole.relX = static_cast<float>(whole.x - t.minX);
-  whole.relY = static_cast<float>(y - t.minY);
+  SpanPosition whole = RowPosition(t, y, extent.first, extent.last);
   // A keyed sprite's clear margins leave the row before it is cut into spans.
   if (!NarrowToUnkeyedTexels(context, t, whole)) return;
   const int x0 = whole.x, x1 = whole.x + whole.count - 1;
@@ -50,12 +56,7 @@ void RasterizeFusedRows(const DrawContext& context, const TriangleSetup& t, int 
   for (int y = first; y <= last; ++y) {
     const std::int64_t from = std::max(extents[y - first].first, left), to = std::min(extents[y - first].last, right);
     if (from > to) continue;
-    SpanPosition row;
-    row.x = t.minX + static_cast<int>(from);
-    row.y = y;
-    row.count = static_cast<int>(to - from) + 1;
-    row.relX = static_cast<float>(row.x - t.minX);
-    row.relY = static_cast<float>(y - t.minY);
+    SpanPosition row = RowPosition(t, y, from, to);
     // A keyed sprite's hidden rows need no key test, and its clear margins leave the row before
     // it is cut into spans.
     if (context.state.colorKey && context.state.depthTest && HiddenRow(context, t, row)) continue;
