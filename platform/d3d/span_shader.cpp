@@ -211,27 +211,32 @@ void ColorStarts(const ColorPlanes& planes, const SpanPosition& s, std::int32_t*
 #endif
 }
 
-// The modulated pass's ramps, fog and alpha test for the span.
-void MakeModulatedSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b,
-                       ModulatedSpan& p) {
+// What the modulated pass takes from the triangle and the draw, the same for all its spans: all
+// but the starts. Leaves the triangle's colour planes in b.colorPlanes.
+void ModulatedTriangle(const DrawContext& c, const TriangleSetup& t, SpanBuffers& b, ModulatedSpan& p) {
   const ColorPlanes& planes = ColorPlanesOf(t, b.colorPlanes);
-  std::int32_t start[8];
-  ColorStarts(planes, s, start);
   for (int k = 0; k < 4; ++k) {
-    p.diffuse.start[k] = start[k];
     p.diffuse.step[k] = planes.step[k];
-    p.specular.start[k] = start[4 + k];
     p.specular.step[k] = planes.step[4 + k];
   }
   p.specular.start[0] = p.specular.step[0] = 0;
   p.specularOn = c.state.specular;
   p.fogOn = c.state.fog;
-  const AttributePlane& fog = t.planes[kAttrFog];
-  p.fogStart = fog.At(s.relX, s.relY);
-  p.fogStep = fog.dx;
+  p.fogStep = t.planes[kAttrFog].dx;
   p.fogColor = c.state.fogColor;
   p.alphaMin = c.modulatedAlphaMin;
   p.alphaFromTexture = c.modulatedAlphaFromTexture;
+}
+
+// The modulated pass's ramps, fog and alpha test for the span.
+void MakeModulatedSpan(const DrawContext& c, const TriangleSetup& t, const SpanPosition& s, SpanBuffers& b,
+                       ModulatedSpan& p) {
+  ModulatedTriangle(c, t, b, p);
+  std::int32_t start[8];
+  ColorStarts(b.colorPlanes, s, start);
+  for (int k = 0; k < 4; ++k) p.diffuse.start[k] = start[k];
+  for (int k = 1; k < 4; ++k) p.specular.start[k] = start[4 + k];
+  p.fogStart = t.planes[kAttrFog].At(s.relX, s.relY);
 }
 
 // Colours, the stage, specular, alpha test and fog in the kernels' one pass.
@@ -245,10 +250,9 @@ void ShadeModulatedSpan(const DrawContext& c, const TriangleSetup& t, const Span
 
 void ShadeFusedRows(const DrawContext& c, const TriangleSetup& t, const FusedRowSpan* spans, int count, SpanBuffers& b) {
   FusedRows r;
-  // The shared fields as a span at the triangle's origin has them; each span's starts replace those.
-  const SpanPosition origin{t.minX, t.minY, 0, 0.0f, 0.0f};
-  MakeModulatedSpan(c, t, origin, b, r.span.shade);
-  const ColorPlanes& ramps = b.colorPlanes;  // the triangle's, after MakeModulatedSpan
+  // The kernels find each span's starts.
+  ModulatedTriangle(c, t, b, r.span.shade);
+  const ColorPlanes& ramps = b.colorPlanes;  // the triangle's, after ModulatedTriangle
   r.rampAt0 = ramps.at0;
   r.rampDx = ramps.dx;
   r.rampDy = ramps.dy;
