@@ -85,7 +85,8 @@ Device::Device(IDirect3D7* direct3D, bool hardware, ddraw::IDirectDrawSurface7* 
       workers_(threads),
       kernels_(&kernels),
       frame_(width, height, threads),
-      pending_(threads) {
+      pending_(threads),
+      owed_(width, height, threads) {
   // Drawing waits for the end of the scene only where every target can say when its pixels are wanted.
   ddraw::Surface* ownTarget = ddraw::Surface::From(target);
   ddraw::Surface* ownZBuffer = zBuffer ? ddraw::Surface::From(zBuffer) : nullptr;
@@ -111,6 +112,8 @@ HRESULT Device::QueryInterface(REFIID iid, void** object) {
 
 HRESULT Device::BeginScene() {
   if (inScene_) return D3DERR_SCENE_IN_SCENE;
+  // Owed depth goes no further than the scene after its own: its draws' textures may be let go.
+  PayOwedDepth();
   inScene_ = true;
   ++scene_;  // textures changed since the last scene are read again
   return D3D_OK;
@@ -121,7 +124,10 @@ HRESULT Device::EndScene() {
   inScene_ = false;
   // A fill-in that failed earlier in the scene, when a surface asked for it, is reported first.
   const HRESULT earlier = std::exchange(flushError_, D3D_OK);
-  const HRESULT now = Flush();
+  // Drawing into our own targets waits until their pixels are wanted: copies onto the target may
+  // still join it. It waits no longer than its scene, for the textures' sake.
+  HRESULT now = D3D_OK;
+  if (!hooked_ || (frame_.HasDraws() && frameScene_ != scene_) || FAILED(CheckTargets())) now = Flush();
   const HRESULT hr = FAILED(earlier) ? earlier : now;
   // Textures not used for a while are let go, so that the cache keeps no surface alive for long.
   std::erase_if(textureCache_, [this](const auto& t) { return scene_ - t->scene > 120; });

@@ -4,7 +4,9 @@
 // triangles; small ones are kept and set up together later (PendingDraws); clears are recorded
 // too. The pixels are filled in tile by tile across the render threads at the end of the scene,
 // or earlier when anything else reaches for the targets' pixels. Targets that cannot tell us so
-// (surfaces not of our DirectDraw) are filled in after every call.
+// (surfaces not of our DirectDraw) are filled in after every call. Copies onto our target join
+// the recording after the draws (recorded_copy.h); what they cover, the draws leave out, and the
+// depth there is owed until a clear makes it moot or anything reaches for the z-buffer.
 #pragma once
 
 #include <array>
@@ -102,8 +104,19 @@ class Device final : public win::ComObject<IDirect3DDevice7>, private ddraw::Pen
   HRESULT Recorded();
   // Fills in everything recorded and forgets it.
   HRESULT Flush();
-  void FinishPendingDrawing() override;
+  // The same where nobody waits for the result: a failure is reported by the scene's end.
+  void FlushKeepingError();
+  void FinishPendingDrawing(const ddraw::Surface& wanted) override;
+  bool TakeCopy(const ddraw::OwedCopy& copy) override;
   void SetSurfaceHooks(ddraw::PendingDrawing* owner);
+  // The recording of copies ends where a draw or clear comes after them: they are filled in first.
+  void FinishCopies();
+  void ReleaseCopySources();
+  // The depth left out under the copies of the last frame filled in (owed_), drawn now or let go
+  // because a clear covers it all.
+  void PayOwedDepth();
+  void ForgiveOwedDepth();
+  bool ClearsAllDepth(DWORD count, const D3DRECT* rects, DWORD flags, const D3DRECT& viewport) const;
 
   win::ComPtr<IDirect3D7> direct3D_;
   bool hardware_;
@@ -130,7 +143,13 @@ class Device final : public win::ComObject<IDirect3DDevice7>, private ddraw::Pen
   ddraw::Surface* ownTarget_ = nullptr;
   ddraw::Surface* ownZBuffer_ = nullptr;
   bool hooked_ = false;
+  std::uint64_t frameScene_ = 0;  // the scene of frame_'s first draw
   HRESULT flushError_ = D3D_OK;  // a fill-in that a surface asked for and that failed
+  // The surfaces that recorded copies read from, each told so until frame_ is filled in.
+  std::vector<win::ComPtr<ddraw::Surface>> copySources_;
+  RecordedFrame owed_;  // draws whose depth under the copies is owed, while owesDepth_
+  bool owesDepth_ = false;
+  std::vector<std::uint32_t> scratchColor_;  // where the owed depth's draws put their colours
 };
 
 }  // namespace d3d

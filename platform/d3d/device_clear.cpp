@@ -14,6 +14,9 @@ HRESULT Device::Clear(DWORD count, D3DRECT* rects, DWORD flags, D3DCOLOR color, 
   const D3DVIEWPORT7& v = state_.viewport;
   D3DRECT viewport{static_cast<std::int32_t>(v.dwX), static_cast<std::int32_t>(v.dwY),
                    static_cast<std::int32_t>(v.dwX + v.dwWidth), static_cast<std::int32_t>(v.dwY + v.dwHeight)};
+  FinishCopies();
+  if (ClearsAllDepth(count, rects, flags, viewport)) ForgiveOwedDepth();
+  else PayOwedDepth();
   pending_.Resolve(frame_, workers_);  // the clears follow the draws kept so far
   DWORD n = count == 0 ? 1 : count;
   for (DWORD i = 0; i < n; ++i) {

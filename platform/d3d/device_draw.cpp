@@ -153,6 +153,8 @@ bool Device::KeepsForLater(DWORD vertexCount, DWORD triangles) const {
 HRESULT Device::Draw(const D3DVERTEX* vertices, DWORD vertexCount, const WORD* indices, DWORD indexCount) {
   if (indexCount == 0) return D3D_OK;
   if (HRESULT hr = CheckTargets(); FAILED(hr)) return hr;
+  FinishCopies();
+  PayOwedDepth();
   std::array<const TextureImage*, 2> textures;
   if (HRESULT hr = PrepareTextures(textures); FAILED(hr)) return hr;
   // The targets' memory is known when the frame is filled in; their kind is known now.
@@ -160,6 +162,7 @@ HRESULT Device::Draw(const D3DVERTEX* vertices, DWORD vertexCount, const WORD* i
                       MakePixelState(state_, textures)};
   context.kernels = kernels_;
   PrepareDrawContext(context);
+  if (!frame_.HasDraws()) frameScene_ = scene_;
   const std::uint32_t draw = frame_.AddDraw(context);
   const DWORD triangles = indexCount / 3;
   ClipStageState clip = MakeClipStage(state_);

@@ -46,29 +46,49 @@ void Device::SetSurfaceHooks(ddraw::PendingDrawing* owner) {
 
 HRESULT Device::Recorded() {
   if (!ownTarget_) return Flush();
-  if (!hooked_) SetSurfaceHooks(this);
+  if (!hooked_) {
+    // Another device's copies out of our targets read them as they were before this drawing.
+    ownTarget_->SettleReader();
+    if (ownZBuffer_) ownZBuffer_->SettleReader();
+    SetSurfaceHooks(this);
+  }
   return D3D_OK;
 }
 
-void Device::FinishPendingDrawing() {
+void Device::FlushKeepingError() {
   HRESULT hr = Flush();
   if (FAILED(hr) && SUCCEEDED(flushError_)) flushError_ = hr;
+}
+
+void Device::FinishPendingDrawing(const ddraw::Surface& wanted) {
+  FlushKeepingError();
+  // The depth left out under copies cannot wait for the z-buffer itself.
+  if (&wanted == ownZBuffer_) PayOwedDepth();
 }
 
 HRESULT Device::Flush() {
   // Off first: our own locks below must not come back here.
   if (hooked_) SetSurfaceHooks(nullptr);
+  PayOwedDepth();
   pending_.Resolve(frame_, workers_);
   if (frame_.Empty()) return D3D_OK;
   LockedTargets locked;
   HRESULT hr = LockTargets(locked);
   if (SUCCEEDED(hr)) {
     frame_.SetTargets(locked.color, locked.depth);
+    const bool hides = frame_.HideUnderCopies();
     DrawRecordedFrame(frame_, workers_);
     UnlockTargets(locked);
+    if (hides && ownZBuffer_ && frame_.HidableDepthWrites()) {
+      // Kept until the z-buffer is wanted or cleared whole (PayOwedDepth, ForgiveOwedDepth).
+      std::swap(frame_, owed_);
+      owesDepth_ = true;
+      ownZBuffer_->SetPendingDrawing(this);
+    }
   }
   // A frame that could not be filled in is dropped: its targets are gone.
   frame_.Reset();
+  ReleaseCopySources();
   return hr;
 }
 

@@ -10,6 +10,7 @@ namespace {
 
 struct FrameJob {
   const RecordedFrame* frame;
+  FramePass pass;
   std::vector<int> order;
   std::atomic<std::size_t> next{0};
 };
@@ -22,7 +23,7 @@ void RunFrameJob(void* context, int, int) {
   SpanBuffers buffers{};
   for (std::size_t i = job.next.fetch_add(1, std::memory_order_relaxed); i < job.order.size();
        i = job.next.fetch_add(1, std::memory_order_relaxed))
-    DrawTile(*job.frame, job.order[i], buffers);
+    DrawTile(*job.frame, job.order[i], buffers, job.pass);
 }
 
 void PrefetchTriangle(const TriangleSetup& t) {
@@ -30,29 +31,73 @@ void PrefetchTriangle(const TriangleSetup& t) {
   for (std::size_t offset = 0; offset < sizeof(TriangleSetup); offset += 64) __builtin_prefetch(bytes + offset);
 }
 
+// Whether no column of the tile's rows is visible.
+bool TileHidden(const VisibleColumns* visible, const TileRect& rect) {
+  for (int y = rect.y0; y < rect.y1; ++y) {
+    if (visible[y].lo < std::min(visible[y].hi, rect.x1) && visible[y].hi > rect.x0) return false;
+  }
+  return true;
+}
+
+// Whether every column of the tile's rows is visible.
+bool TileShown(const VisibleColumns* visible, const TileRect& rect) {
+  for (int y = rect.y0; y < rect.y1; ++y) {
+    if (visible[y].lo > rect.x0 || visible[y].hi < rect.x1) return false;
+  }
+  return true;
+}
+
+// The share of a tile's pixels that its triangles draw, in 1/256.
+std::int64_t VisibleShare(const VisibleColumns* visible, const TileRect& rect) {
+  if (!visible) return 256;
+  std::int64_t shown = 0;
+  for (int y = rect.y0; y < rect.y1; ++y)
+    shown += std::max(0, std::min(visible[y].hi, rect.x1) - std::max(visible[y].lo, rect.x0));
+  return shown * 256 / std::max(1, (rect.x1 - rect.x0) * (rect.y1 - rect.y0));
+}
+
+void RunTiles(const RecordedFrame& frame, FramePass pass, RenderWorkers& workers) {
+  FrameJob job{&frame, pass, std::vector<int>(static_cast<std::size_t>(frame.TileCount()))};
+  std::vector<std::int64_t> costs(job.order.size());
+  for (std::size_t i = 0; i < job.order.size(); ++i) {
+    job.order[i] = static_cast<int>(i);
+    const std::int64_t share = VisibleShare(frame.Visible(), frame.Tile(static_cast<int>(i)));
+    costs[i] = frame.Cost(static_cast<int>(i)) * (pass == FramePass::kPicture ? share : 256 - share);
+  }
+  std::stable_sort(job.order.begin(), job.order.end(), [&costs](int a, int b) { return costs[a] > costs[b]; });
+  workers.Run(RunFrameJob, &job);
+}
+
 }  // namespace
 
-void DrawTile(const RecordedFrame& frame, int tile, SpanBuffers& buffers) {
+void DrawTile(const RecordedFrame& frame, int tile, SpanBuffers& buffers, FramePass pass) {
   const TileRect rect = frame.Tile(tile);
   const D3DRECT within{rect.x0, rect.y0, rect.x1, rect.y1};
   const std::span<const TileItem> items = frame.Items(tile);
+  const VisibleColumns* visible = frame.Visible();
+  const SpanFilter filter{visible, pass == FramePass::kPicture};
+  // Whether the tile's hidable triangles have nothing to draw in this pass.
+  const bool idle = visible && (pass == FramePass::kPicture ? TileHidden(visible, rect) : TileShown(visible, rect));
   for (std::size_t i = 0; i < items.size(); ++i) {
     const TileItem& item = items[i];
     if (item.triangle == kClearItem) {
-      ClearWithin(frame.Color(), frame.Depth(), frame.Clear(item.index), within);
+      if (pass == FramePass::kPicture) ClearWithin(frame.Color(), frame.Depth(), frame.Clear(item.index), within);
       continue;
     }
+    if (item.triangle == kCopyItem) {
+      if (pass == FramePass::kPicture) CopyWithin(frame.Copy(item.index), frame.Color(), rect);
+      continue;
+    }
+    const bool hidable = visible && frame.Hidable(item.index);
+    if (hidable ? idle : pass == FramePass::kOwedDepth) continue;
     // The setups lie in call order, not tile order: the next one is fetched while this one is drawn.
-    if (i + 1 < items.size() && items[i + 1].triangle != kClearItem) PrefetchTriangle(frame.Triangle(items[i + 1].triangle));
-    RasterizeTriangleInTile(frame.Context(item.index), frame.Triangle(item.triangle), rect, buffers);
+    if (i + 1 < items.size() && items[i + 1].triangle < kCopyItem) PrefetchTriangle(frame.Triangle(items[i + 1].triangle));
+    RasterizeTriangleInTile(frame.Context(item.index), frame.Triangle(item.triangle), rect, buffers, hidable ? &filter : nullptr);
   }
 }
 
-void DrawRecordedFrame(const RecordedFrame& frame, RenderWorkers& workers) {
-  FrameJob job{&frame, std::vector<int>(static_cast<std::size_t>(frame.TileCount()))};
-  for (std::size_t i = 0; i < job.order.size(); ++i) job.order[i] = static_cast<int>(i);
-  std::stable_sort(job.order.begin(), job.order.end(), [&frame](int a, int b) { return frame.Cost(a) > frame.Cost(b); });
-  workers.Run(RunFrameJob, &job);
-}
+void DrawRecordedFrame(const RecordedFrame& frame, RenderWorkers& workers) { RunTiles(frame, FramePass::kPicture, workers); }
+
+void DrawOwedDepth(const RecordedFrame& frame, RenderWorkers& workers) { RunTiles(frame, FramePass::kOwedDepth, workers); }
 
 }  // namespace d3d

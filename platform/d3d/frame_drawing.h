@@ -10,7 +10,15 @@ namespace d3d {
 // Draws every tile of `frame` into the targets it was given (RecordedFrame::SetTargets).
 void DrawRecordedFrame(const RecordedFrame& frame, RenderWorkers& workers);
 
-// Draws one tile's clears and triangles in their order.
-void DrawTile(const RecordedFrame& frame, int tile, SpanBuffers& buffers);
+// Draws the depth that `frame`'s drawing left out under its copies (RecordedFrame::HideUnderCopies),
+// after it was drawn and before anything else reached its z-buffer. Its colour target receives
+// colours nobody sees: it is a scratch buffer of the target's size.
+void DrawOwedDepth(const RecordedFrame& frame, RenderWorkers& workers);
+
+// What a pass over a tile draws: the frame as it shows, or only the depth owed under its copies.
+enum class FramePass { kPicture, kOwedDepth };
+
+// Draws one tile's clears, triangles and copies in their order.
+void DrawTile(const RecordedFrame& frame, int tile, SpanBuffers& buffers, FramePass pass = FramePass::kPicture);
 
 }  // namespace d3d

@@ -20,14 +20,25 @@ SpanPosition RowPosition(const TriangleSetup& t, int y, std::int64_t first, std:
   return row;
 }
 
+// Whether a filter that draws only visible spans leaves out the whole row.
+bool RowHidden(const SpanFilter* filter, const SpanPosition& row) {
+  if (!filter || !filter->visible) return false;
+  const VisibleColumns& r = filter->rows[row.y];
+  return row.x >= r.hi || row.x + row.count <= r.lo;
+}
+
 void RasterizeRow(const DrawContext& context, const TriangleSetup& t, int y, const RowExtent& extent,
-                  SpanBuffers& buffers) {
+                  const SpanFilter* filter, SpanBuffers& buffers) {
   if (extent.first > extent.last) return;
   SpanPosition whole = RowPosition(t, y, extent.first, extent.last);
+  if (RowHidden(filter, whole)) return;
   // A keyed sprite's clear margins leave the row before it is cut into spans.
   if (!NarrowToUnkeyedTexels(context, t, whole)) return;
   const int x0 = whole.x, x1 = whole.x + whole.count - 1;
-  for (int x = x0; x <= x1; x += kSpanMax) ShadeSpan(context, t, x, y, std::min(kSpanMax, x1 - x + 1), buffers);
+  for (int x = x0; x <= x1; x += kSpanMax) {
+    const int count = std::min(kSpanMax, x1 - x + 1);
+    if (!filter || filter->Draws(y, x, count)) ShadeSpan(context, t, x, y, count, buffers);
+  }
 }
 
 // Whether the depth test fails at every pixel of a row of a draw of the fused pass (a 16-bit
@@ -49,7 +60,7 @@ bool HiddenRow(const DrawContext& context, const TriangleSetup& t, const SpanPos
 // A draw of the fused pass hands all its spans to the kernels at once: a triangle's rows are mostly
 // a single short span each, and the calls around each span cost as much as its pixels.
 void RasterizeFusedRows(const DrawContext& context, const TriangleSetup& t, int first, int last, const RowExtent* extents,
-                        std::int64_t left, std::int64_t right, SpanBuffers& buffers) {
+                        std::int64_t left, std::int64_t right, const SpanFilter* filter, SpanBuffers& buffers) {
   constexpr int kBatch = 256;
   FusedRowSpan spans[kBatch];
   int count = 0;
@@ -57,12 +68,15 @@ void RasterizeFusedRows(const DrawContext& context, const TriangleSetup& t, int 
     const std::int64_t from = std::max(extents[y - first].first, left), to = std::min(extents[y - first].last, right);
     if (from > to) continue;
     SpanPosition row = RowPosition(t, y, from, to);
+    if (RowHidden(filter, row)) continue;
     // A keyed sprite's hidden rows need no key test, and its clear margins leave the row before
     // it is cut into spans.
     if (context.state.colorKey && context.state.depthTest && HiddenRow(context, t, row)) continue;
     if (!NarrowToUnkeyedTexels(context, t, row)) continue;
     for (int x = row.x; x < row.x + row.count; x += kSpanMax) {
-      spans[count++] = {x, y, std::min(kSpanMax, row.x + row.count - x)};
+      const int n = std::min(kSpanMax, row.x + row.count - x);
+      if (filter && !filter->Draws(y, x, n)) continue;
+      spans[count++] = {x, y, n};
       if (count == kBatch) ShadeFusedRows(context, t, spans, std::exchange(count, 0), buffers);
     }
   }
@@ -72,7 +86,7 @@ void RasterizeFusedRows(const DrawContext& context, const TriangleSetup& t, int 
 }  // namespace
 
 void RasterizeTriangleInTile(const DrawContext& context, const TriangleSetup& t, const TileRect& tile,
-                             SpanBuffers& buffers) {
+                             SpanBuffers& buffers, const SpanFilter* filter) {
   const int first = std::max(t.minY, tile.y0);
   if (first > std::min(t.maxY, tile.y1 - 1)) return;
   RowWalker walker(t, first);
@@ -84,12 +98,12 @@ void RasterizeTriangleInTile(const DrawContext& context, const TriangleSetup& t,
   // The tile's columns, from the triangle's minX.
   const std::int64_t left = tile.x0 - t.minX, right = tile.x1 - 1 - t.minX;
   if (context.fused && context.kernels->drawFusedRows)
-    return RasterizeFusedRows(context, t, first, last, extents, left, right, buffers);
+    return RasterizeFusedRows(context, t, first, last, extents, left, right, filter, buffers);
   for (int y = first; y <= last; ++y) {
     RowExtent extent = extents[y - first];
     extent.first = std::max(extent.first, left);
     extent.last = std::min(extent.last, right);
-    RasterizeRow(context, t, y, extent, buffers);
+    RasterizeRow(context, t, y, extent, filter, buffers);
   }
 }
 

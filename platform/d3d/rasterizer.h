@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/d3d/pipeline_types.h"
+#include "platform/d3d/recorded_copy.h"
 #include "platform/d3d/span_stages.h"
 
 namespace d3d {
@@ -11,8 +12,20 @@ namespace d3d {
 // Tiles are at most this many rows high.
 constexpr int kMaxTileRows = 64;
 
-// Draws the pixels of `t` that lie in `tile`.
+// Which of a triangle's spans a pass draws: those that meet their row's visible columns, or only
+// those that do not. A row is cut into spans from its first pixel on whatever the pass, so either
+// way every span starts where it would in a pass that draws them all, and its pixels come out the same.
+struct SpanFilter {
+  const VisibleColumns* rows = nullptr;  // by target row
+  bool visible = true;
+  bool Draws(int y, int x, int count) const {
+    const VisibleColumns& r = rows[y];
+    return (x < r.hi && x + count > r.lo) == visible;
+  }
+};
+
+// Draws the pixels of `t` that lie in `tile`; with a filter, only the spans it lets through.
 void RasterizeTriangleInTile(const DrawContext& context, const TriangleSetup& t, const TileRect& tile,
-                             SpanBuffers& buffers);
+                             SpanBuffers& buffers, const SpanFilter* filter = nullptr);
 
 }  // namespace d3d

@@ -24,8 +24,8 @@ void RecordedFrame::AddToTiles(const TileItem& item, int minX, int minY, int max
   minX = std::max(minX, 0), minY = std::max(minY, 0);
   maxX = std::min(maxX, width_ - 1), maxY = std::min(maxY, height_ - 1);
   if (minX > maxX || minY > maxY) return;
-  // A clear costs a fraction of what a triangle's pixel does.
-  const int costShift = item.triangle == kClearItem ? 3 : 0;
+  // A clear or copy costs a fraction of what a triangle's pixel does.
+  const int costShift = item.triangle >= kCopyItem ? 3 : 0;
   for (int row = minY / kTileHeight; row <= maxY / kTileHeight; ++row) {
     const int rows = std::min(maxY, row * kTileHeight + kTileHeight - 1) - std::max(minY, row * kTileHeight) + 1;
     for (int column = minX / tileWidth_; column <= maxX / tileWidth_; ++column) {
@@ -40,7 +40,51 @@ void RecordedFrame::AddToTiles(const TileItem& item, int minX, int minY, int max
 void RecordedFrame::AddClear(const ClearCommand& clear) {
   auto index = static_cast<std::uint32_t>(clears_.size());
   clears_.push_back(clear);
+  firstHidable_ = static_cast<std::uint32_t>(contexts_.size());
   AddToTiles({index, kClearItem}, clear.rect.x1, clear.rect.y1, clear.rect.x2 - 1, clear.rect.y2 - 1);
+}
+
+void RecordedFrame::AddCopy(const RecordedCopy& copy) {
+  auto index = static_cast<std::uint32_t>(copies_.size());
+  copies_.push_back(copy);
+  AddToTiles({index, kCopyItem}, copy.to.left, copy.to.top, copy.to.right - 1, copy.to.bottom - 1);
+}
+
+namespace {
+
+// Whether a draw's depth after it and its neighbours is the nearest of theirs, in whatever order they come.
+bool KeepsNearerDepth(const PixelState& state) {
+  if (!state.depthWrite) return true;
+  return state.depthTest &&
+         (state.depthFunc == Compare::kLess || state.depthFunc == Compare::kLessEqual || state.depthFunc == Compare::kNever);
+}
+
+}  // namespace
+
+bool RecordedFrame::HideUnderCopies() {
+  visible_.clear();
+  if (copies_.empty() || firstHidable_ >= contexts_.size()) return false;
+  for (std::size_t d = firstHidable_; d < contexts_.size(); ++d) {
+    const DrawContext& context = contexts_[d];
+    if (context.depth.bytesPerPixel != 0 && !KeepsNearerDepth(context.state)) return false;
+  }
+  visible_.assign(static_cast<std::size_t>(height_), VisibleColumns{0, width_});
+  // Copies of a small share of the target cover too little to pay for the look at their pixels.
+  const std::int64_t worthwhile = std::int64_t{width_} * height_ / 16;
+  for (const RecordedCopy& copy : copies_) {
+    if (std::int64_t{copy.to.right - copy.to.left} * (copy.to.bottom - copy.to.top) >= worthwhile) HideUnderCopy(copy, visible_);
+  }
+  const bool hides = std::any_of(visible_.begin(), visible_.end(), [this](const VisibleColumns& r) { return r.lo > 0 || r.hi < width_; });
+  if (!hides) visible_.clear();
+  return hides;
+}
+
+bool RecordedFrame::HidableDepthWrites() const {
+  for (std::size_t d = firstHidable_; d < contexts_.size(); ++d) {
+    const DrawContext& context = contexts_[d];
+    if (context.depth.bytesPerPixel != 0 && context.state.depthWrite) return true;
+  }
+  return false;
 }
 
 std::uint32_t RecordedFrame::AddDraw(const DrawContext& context) {
@@ -72,6 +116,9 @@ void RecordedFrame::Reset() {
   std::fill(costs_.begin(), costs_.end(), 0);
   contexts_.clear();
   clears_.clear();
+  copies_.clear();
+  firstHidable_ = 0;
+  visible_.clear();
   for (auto& list : lists_) list.clear();
 }
 

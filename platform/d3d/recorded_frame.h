@@ -1,5 +1,6 @@
 // The drawing a device has recorded but not yet filled in: clears and set-up triangles in call
-// order, each triangle sorted into the screen tiles its box touches. Filling in goes tile by
+// order, each triangle sorted into the screen tiles its box touches, and after them any copies
+// onto the target (recorded_copy.h). Filling in goes tile by
 // tile: a tile's colour and depth stay in the cache of the thread that draws it from the first
 // clear to the last triangle, and the threads share out whole tiles instead of meeting after
 // every draw. Every tile sees its clears and triangles in call order, so the picture is the one
@@ -12,6 +13,7 @@
 
 #include "platform/d3d/pipeline_types.h"
 #include "platform/d3d/rasterizer.h"
+#include "platform/d3d/recorded_copy.h"
 #include "platform/d3d/span_stages.h"
 #include "platform/d3d/target_clear.h"
 
@@ -25,12 +27,13 @@ constexpr int kTileHeight = 32;
 static_assert(kTileHeight <= kMaxTileRows, "the rasterizer walks a tile's rows in one go");
 
 // One entry of a tile's list: the index of a draw and one of its triangles (see
-// RecordedFrame::Triangle), or the index of a clear and kClearItem.
+// RecordedFrame::Triangle), or the index of a clear and kClearItem, or of a copy and kCopyItem.
 struct TileItem {
   std::uint32_t index;
   std::uint32_t triangle;
 };
 constexpr std::uint32_t kClearItem = 0xFFFFFFFFu;
+constexpr std::uint32_t kCopyItem = 0xFFFFFFFEu;
 
 class RecordedFrame {
  public:
@@ -39,10 +42,14 @@ class RecordedFrame {
   RecordedFrame(int width, int height, int lists);
   static constexpr int kMaxLists = 16;
 
-  bool Empty() const { return clears_.empty() && contexts_.empty(); }
+  bool Empty() const { return clears_.empty() && contexts_.empty() && copies_.empty(); }
   bool HasDraws() const { return !contexts_.empty(); }
+  bool HasCopies() const { return !copies_.empty(); }
 
   void AddClear(const ClearCommand& clear);
+  // A copy onto the target; nothing but copies may follow it.
+  void AddCopy(const RecordedCopy& copy);
+  const RecordedCopy& Copy(std::uint32_t index) const { return copies_[index]; }
   // A draw's context; its triangles follow with AddTriangles. Returns the draw's index.
   std::uint32_t AddDraw(const DrawContext& context);
   // Where the setup stage appends a frame's triangles; the lists grow through the frame.
@@ -62,6 +69,18 @@ class RecordedFrame {
   const ClearCommand& Clear(std::uint32_t index) const { return clears_[index]; }
   // Points the frame and every draw at the locked targets.
   void SetTargets(const ColorTarget& color, const DepthTarget& depth);
+
+  // The draws after the last clear may leave out the pixels that the copies cover: their colours
+  // are never seen. Their depth there is then owed (DrawOwedDepth) unless a clear comes first.
+  // That split gives the depth of drawing it all at once only where it does not hang on the order
+  // of the draws: where every such draw that writes depth keeps the nearer one (less, less or
+  // equal). Returns whether any pixels are left out; Visible() then tells which are not.
+  bool HideUnderCopies();
+  // The visible columns of each target row, or null when every pixel is drawn.
+  const VisibleColumns* Visible() const { return visible_.empty() ? nullptr : visible_.data(); }
+  bool Hidable(std::uint32_t draw) const { return draw >= firstHidable_; }
+  // Whether a hidable draw writes depth, so that depth is owed where it left pixels out.
+  bool HidableDepthWrites() const;
   const ColorTarget& Color() const { return color_; }
   const DepthTarget& Depth() const { return depth_; }
 
@@ -85,6 +104,9 @@ class RecordedFrame {
   std::vector<std::int64_t> costs_;
   std::vector<DrawContext> contexts_;
   std::vector<ClearCommand> clears_;
+  std::vector<RecordedCopy> copies_;
+  std::uint32_t firstHidable_ = 0;   // the first draw after the last clear
+  std::vector<VisibleColumns> visible_;  // by row, once HideUnderCopies left pixels out
   std::vector<std::vector<TriangleSetup>> lists_;  // the triangles, as the setup stage made them
   ColorTarget color_;
   DepthTarget depth_;

@@ -1,14 +1,35 @@
 // Drawing that a 3D device still owes a surface: the device records its draws and fills the
 // pixels in later, all at once. Anything that reads or writes a surface's pixels has the owed
 // drawing finished first, so that the order of draws, locks and blits stays the order of calls.
+// A copy onto such a surface may instead join the recording, in its turn after the draws: its
+// source then keeps its pixels as they are until the recording is filled in.
 #pragma once
+
+#include "platform/gdi/blit.h"
+#include "platform/gdi/pixel_codec.h"
 
 namespace ddraw {
 
+class Surface;
+
+// An unstretched copy of `from` in the source onto `to` in the target, both inside their surfaces
+// and neither palettized. The codecs belong to the surfaces and live as long as they do.
+struct OwedCopy {
+  Surface& source;
+  const gdi::PixelBuffer& sourcePixels;
+  const gdi::PixelCodec& sourceCodec;
+  const gdi::PixelCodec& targetCodec;
+  win::RECT to, from;
+  gdi::CopyOptions options;
+};
+
 class PendingDrawing {
  public:
-  // Fills in everything recorded so far; called with the surface's hook already taken off.
-  virtual void FinishPendingDrawing() = 0;
+  // Fills in everything recorded so far, for surface `wanted` whose pixels are wanted; called
+  // with that surface's hook already taken off.
+  virtual void FinishPendingDrawing(const Surface& wanted) = 0;
+  // Whether the copy joined the recording; if not, the drawing is finished and the copy made at once.
+  virtual bool TakeCopy(const OwedCopy& copy) = 0;
 
  protected:
   ~PendingDrawing() = default;

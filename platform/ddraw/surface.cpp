@@ -43,9 +43,20 @@ HRESULT Surface::QueryInterface(REFIID iid, void** object) {
 }
 
 void Surface::SettlePixels() {
+  SettleOwedDrawing();
+  SettleReader();
+}
+
+void Surface::SettleReader() {
+  if (!pendingReader_) return;
+  PendingDrawing* reader = std::exchange(pendingReader_, nullptr);
+  reader->FinishPendingDrawing(*this);
+}
+
+void Surface::SettleOwedDrawing() {
   if (!pendingDrawing_) return;
   PendingDrawing* owner = std::exchange(pendingDrawing_, nullptr);
-  owner->FinishPendingDrawing();
+  owner->FinishPendingDrawing(*this);
 }
 
 bool Surface::Lost() const { return spec_.losable && generation_ != device_->display->ModeGeneration(); }

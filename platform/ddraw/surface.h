@@ -72,11 +72,22 @@ class Surface final : public win::ComObject<IDirectDrawSurface7> {
   std::uint64_t ContentVersion() const { return contentVersion_; }
   // Who owes this surface drawing (null: nobody). The owner takes itself off before it goes.
   void SetPendingDrawing(PendingDrawing* owner) { pendingDrawing_ = owner; }
+  // Who has recorded copies out of this surface and reads its pixels later (null: nobody): any
+  // change to them has that recording filled in first. The reader takes itself off before it goes.
+  void SetPendingReader(PendingDrawing* reader) { pendingReader_ = reader; }
+  PendingDrawing* PendingReader() const { return pendingReader_; }
+  // Has the recording that reads these pixels later filled in now, before they change.
+  void SettleReader();
 
  private:
   bool Lost() const;
-  // Has any drawing still owed to the pixels done; every path to the pixels starts here.
+  // Has any drawing still owed to the pixels done, and any recording that reads them later; every
+  // path to the pixels starts here.
   void SettlePixels();
+  // Has only the drawing owed to the pixels done: for a path that reads them.
+  void SettleOwedDrawing();
+  // Whether the copy onto this surface joined the recording that it is owed.
+  bool CopyJoinsOwedDrawing(Surface& source, const win::RECT& to, const win::RECT& from, const gdi::CopyOptions& options);
   bool Busy() const { return locked_ || dcOut_; }
   win::RECT Bounds() const { return {0, 0, static_cast<LONG>(spec_.width), static_cast<LONG>(spec_.height)}; }
   void BindPixels();
@@ -108,6 +119,7 @@ class Surface final : public win::ComObject<IDirectDrawSurface7> {
   bool locked_ = false;
   bool dcOut_ = false;
   PendingDrawing* pendingDrawing_ = nullptr;
+  PendingDrawing* pendingReader_ = nullptr;
   gdi::DeviceContext dc_;
 };
 

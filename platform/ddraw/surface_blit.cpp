@@ -13,7 +13,7 @@ bool Inside(const win::RECT& inner, const win::RECT& outer) {
 
 HRESULT Surface::CheckBlitSource(Surface* source) {
   if (!source) return DDERR_INVALIDOBJECT;
-  source->SettlePixels();
+  source->SettleOwedDrawing();
   if (source->Lost()) return DDERR_SURFACELOST;
   if (source->spec_.screen) return DDERR_UNSUPPORTED;  // the screen cannot be read back
   if (source->Busy() || Busy()) return DDERR_SURFACEBUSY;
@@ -22,7 +22,8 @@ HRESULT Surface::CheckBlitSource(Surface* source) {
 
 HRESULT Surface::Blt(RECT* destRect, IDirectDrawSurface7* source, RECT* sourceRect, DWORD flags, DDBLTFX* fx) {
   if (HRESULT fault = device_->Fault("IDirectDrawSurface7::Blt"); fault != DD_OK) return fault;
-  SettlePixels();
+  // A copy may join the drawing owed to this surface (CopyFrom); anything else has it done first.
+  if (Lost() || (flags & (DDBLT_COLORFILL | DDBLT_DEPTHFILL))) SettlePixels();
   if (Lost()) return DDERR_SURFACELOST;
   if (flags & (DDBLT_COLORFILL | DDBLT_DEPTHFILL)) return ColorFill(destRect, flags, fx);
   if (!source) return DDERR_INVALIDPARAMS;
@@ -47,8 +48,10 @@ HRESULT Surface::Blt(RECT* destRect, IDirectDrawSurface7* source, RECT* sourceRe
 
 HRESULT Surface::BltFast(DWORD x, DWORD y, IDirectDrawSurface7* source, RECT* sourceRect, DWORD trans) {
   if (HRESULT fault = device_->Fault("IDirectDrawSurface7::BltFast"); fault != DD_OK) return fault;
-  SettlePixels();
-  if (Lost()) return DDERR_SURFACELOST;
+  if (Lost()) {
+    SettlePixels();
+    return DDERR_SURFACELOST;
+  }
   if (!source) return DDERR_INVALIDPARAMS;
   if (trans & DDBLTFAST_DESTCOLORKEY) return DDERR_UNSUPPORTED;
   Surface* from = From(source);
@@ -73,7 +76,21 @@ HRESULT Surface::BltFast(DWORD x, DWORD y, IDirectDrawSurface7* source, RECT* so
   return CopyFrom(*from, toRect, fromRect, options);
 }
 
+bool Surface::CopyJoinsOwedDrawing(Surface& source, const win::RECT& to, const win::RECT& from,
+                                   const gdi::CopyOptions& options) {
+  if (!pendingDrawing_ || &source == this || source.pendingDrawing_) return false;
+  if (source.pendingReader_ && source.pendingReader_ != pendingDrawing_) return false;
+  // The screen shows what lands on the primary at once; a palette's entries change unannounced.
+  if ((spec_.caps.dwCaps & DDSCAPS_PRIMARYSURFACE) || spec_.layout.palettized || source.spec_.layout.palettized) return false;
+  if (to.right - to.left != from.right - from.left || to.bottom - to.top != from.bottom - from.top) return false;
+  if (!pendingDrawing_->TakeCopy({source, source.pixels_, source.codec_, codec_, to, from, options})) return false;
+  ++contentVersion_;
+  return true;
+}
+
 HRESULT Surface::CopyFrom(Surface& source, const win::RECT& to, const win::RECT& from, const gdi::CopyOptions& options) {
+  if (CopyJoinsOwedDrawing(source, to, from, options)) return DD_OK;
+  SettlePixels();
   gdi::CopyPixels(pixels_, codec_, to, Bounds(), gdi::PixelSource{source.pixels_, source.codec_}, from, options);
   ++contentVersion_;
   if (device_->exclusive && (spec_.caps.dwCaps & DDSCAPS_PRIMARYSURFACE) && flipChain_.empty()) PresentToWindow();
