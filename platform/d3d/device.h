@@ -147,6 +147,7 @@ class Device final : public win::ComObject<IDirect3DDevice7>, private ddraw::Pen
   HRESULT flushError_ = D3D_OK;  // a fill-in that a surface asked for and that failed
   // The surfaces that recorded copies read from, each told so until frame_ is filled in.
   std::vector<win::ComPtr<ddraw::Surface>> copySources_;
+  CoveredEnds coveredEnds_;  // what copies from the latest sources cover
   RecordedFrame owed_;  // draws whose depth under the copies is owed, while owesDepth_
   bool owesDepth_ = false;
   std::vector<std::uint32_t> scratchColor_;  // where the owed depth's draws put their colours

@@ -11,7 +11,8 @@ bool Device::TakeCopy(const ddraw::OwedCopy& copy) {
   if (source.PendingReader() && source.PendingReader() != this) return false;
   // The kept draws come before the copy.
   pending_.Resolve(frame_, workers_);
-  frame_.AddCopy({copy.sourcePixels, &copy.sourceCodec, &copy.targetCodec, copy.to, copy.from, copy.options});
+  frame_.AddCopy({win::ComPtr<ddraw::Surface>::Share(&source), source.ContentVersion(), copy.sourcePixels, &copy.sourceCodec,
+                  &copy.targetCodec, copy.to, copy.from, copy.options});
   if (source.PendingReader() != this) {
     source.SetPendingReader(this);
     copySources_.push_back(win::ComPtr<ddraw::Surface>::Share(&source));

@@ -76,7 +76,7 @@ HRESULT Device::Flush() {
   HRESULT hr = LockTargets(locked);
   if (SUCCEEDED(hr)) {
     frame_.SetTargets(locked.color, locked.depth);
-    const bool hides = frame_.HideUnderCopies();
+    const bool hides = frame_.HideUnderCopies(coveredEnds_);
     DrawRecordedFrame(frame_, workers_);
     UnlockTargets(locked);
     if (hides && ownZBuffer_ && frame_.HidableDepthWrites()) {

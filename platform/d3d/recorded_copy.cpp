@@ -6,12 +6,7 @@
 namespace d3d {
 namespace {
 
-// The source pixels of a row that the copy writes, from its left end and from its right end.
-struct CoveredEnds {
-  int left = 0, right = 0;
-};
-
-CoveredEnds CoveredEndsOf(const std::uint32_t* row, int count, const RecordedCopy& copy) {
+CoveredEnds::Row CoveredEndsOf(const std::uint32_t* row, int count, const RecordedCopy& copy) {
   if (!copy.options.sourceKey) return {count, count};
   const std::uint32_t bits = copy.sourceCodec->ColorBits(), key = copy.options.keyValue & bits;
   int left = 0;
@@ -38,14 +33,31 @@ void CopyWithin(const RecordedCopy& copy, const ColorTarget& target, const TileR
   gdi::CopyPixels(pixels, *copy.targetCodec, copy.to, clip, {copy.source, *copy.sourceCodec}, copy.from, copy.options);
 }
 
-void HideUnderCopy(const RecordedCopy& copy, std::span<VisibleColumns> visible) {
-  if (copy.sourceCodec->BytesPerPixel() != 4) return;
+const std::vector<CoveredEnds::Row>& CoveredEnds::Of(const RecordedCopy& copy) {
+  const bool keyed = copy.options.sourceKey;
+  const std::uint32_t key = keyed ? copy.options.keyValue & copy.sourceCodec->ColorBits() : 0;
+  for (Entry& e : entries_) {
+    if (e.surface == copy.sourceSurface && e.version == copy.sourceVersion && e.from == copy.from && e.keyed == keyed && e.key == key)
+      return e.rows;
+  }
+  if (entries_.size() == kRemembered) entries_.erase(entries_.begin());
+  Entry& entry = entries_.emplace_back(Entry{copy.sourceSurface, copy.sourceVersion, copy.from, keyed, key, {}});
+  if (copy.sourceCodec->BytesPerPixel() != 4) return entry.rows;
+  const int width = static_cast<int>(copy.from.right - copy.from.left);
+  for (int y = copy.from.top; y < copy.from.bottom; ++y) {
+    const std::uint8_t* bytes = copy.source.bits + static_cast<std::ptrdiff_t>(y) * copy.source.pitch;
+    entry.rows.push_back(CoveredEndsOf(reinterpret_cast<const std::uint32_t*>(bytes) + copy.from.left, width, copy));
+  }
+  return entry.rows;
+}
+
+void HideUnderCopy(const RecordedCopy& copy, std::span<VisibleColumns> visible, CoveredEnds& covered) {
+  const std::vector<CoveredEnds::Row>& rows = covered.Of(copy);
+  if (rows.empty()) return;
   const int width = static_cast<int>(copy.from.right - copy.from.left);
   const int top = std::max<int>(copy.to.top, 0), bottom = std::min<int>(copy.to.bottom, static_cast<int>(visible.size()));
   for (int y = top; y < bottom; ++y) {
-    const std::uint8_t* bytes = copy.source.bits + static_cast<std::ptrdiff_t>(copy.from.top + (y - copy.to.top)) * copy.source.pitch;
-    const auto* row = reinterpret_cast<const std::uint32_t*>(bytes) + copy.from.left;
-    const CoveredEnds ends = CoveredEndsOf(row, width, copy);
+    const CoveredEnds::Row ends = rows[static_cast<std::size_t>(y - copy.to.top)];
     VisibleColumns& columns = visible[static_cast<std::size_t>(y)];
     if (ends.left == width) {
       Cover(columns, static_cast<int>(copy.to.left), static_cast<int>(copy.to.right));

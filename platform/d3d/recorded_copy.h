@@ -3,16 +3,21 @@
 // the target columns it covers need none of the earlier draws' colours.
 #pragma once
 
+#include <cstdint>
 #include <span>
+#include <vector>
 
 #include "platform/d3d/pipeline_types.h"
 #include "platform/d3d/raster_state.h"
+#include "platform/ddraw/surface.h"
 #include "platform/gdi/blit.h"
 #include "platform/gdi/pixel_codec.h"
 
 namespace d3d {
 
 struct RecordedCopy {
+  win::ComPtr<ddraw::Surface> sourceSurface;
+  std::uint64_t sourceVersion = 0;  // its content version when copied
   gdi::PixelBuffer source;
   const gdi::PixelCodec* sourceCodec = nullptr;
   const gdi::PixelCodec* targetCodec = nullptr;
@@ -28,9 +33,32 @@ struct VisibleColumns {
 // Makes the part of the copy that lands in the tile's rows.
 void CopyWithin(const RecordedCopy& copy, const ColorTarget& target, const TileRect& tile);
 
+// The source pixels of each row of a copy that it writes, from the row's left end and from its
+// right end, remembered for the few sources last asked about: a frame's painted overlay is the
+// same from one frame to the next.
+class CoveredEnds {
+ public:
+  struct Row {
+    int left = 0, right = 0;
+  };
+  // The rows of copy.from; sources of other than 32 bits give none.
+  const std::vector<Row>& Of(const RecordedCopy& copy);
+
+ private:
+  struct Entry {
+    win::ComPtr<ddraw::Surface> surface;  // held, so that no other surface comes to its address
+    std::uint64_t version = 0;
+    win::RECT from{};
+    bool keyed = false;
+    std::uint32_t key = 0;
+    std::vector<Row> rows;
+  };
+  static constexpr std::size_t kRemembered = 4;
+  std::vector<Entry> entries_;  // the latest last
+};
+
 // Narrows the visible columns of every row the copy writes: a row's columns from either end up to
-// the first pixel the copy leaves alone (a keyed source pixel) are covered. Sources of other than
-// 32 bits cover nothing here.
-void HideUnderCopy(const RecordedCopy& copy, std::span<VisibleColumns> visible);
+// the first pixel the copy leaves alone (a keyed source pixel) are covered.
+void HideUnderCopy(const RecordedCopy& copy, std::span<VisibleColumns> visible, CoveredEnds& ends);
 
 }  // namespace d3d

@@ -61,7 +61,7 @@ bool KeepsNearerDepth(const PixelState& state) {
 
 }  // namespace
 
-bool RecordedFrame::HideUnderCopies() {
+bool RecordedFrame::HideUnderCopies(CoveredEnds& covered) {
   visible_.clear();
   if (copies_.empty() || firstHidable_ >= contexts_.size()) return false;
   for (std::size_t d = firstHidable_; d < contexts_.size(); ++d) {
@@ -72,7 +72,7 @@ bool RecordedFrame::HideUnderCopies() {
   // Copies of a small share of the target cover too little to pay for the look at their pixels.
   const std::int64_t worthwhile = std::int64_t{width_} * height_ / 16;
   for (const RecordedCopy& copy : copies_) {
-    if (std::int64_t{copy.to.right - copy.to.left} * (copy.to.bottom - copy.to.top) >= worthwhile) HideUnderCopy(copy, visible_);
+    if (std::int64_t{copy.to.right - copy.to.left} * (copy.to.bottom - copy.to.top) >= worthwhile) HideUnderCopy(copy, visible_, covered);
   }
   const bool hides = std::any_of(visible_.begin(), visible_.end(), [this](const VisibleColumns& r) { return r.lo > 0 || r.hi < width_; });
   if (!hides) visible_.clear();

@@ -75,7 +75,7 @@ class RecordedFrame {
   // That split gives the depth of drawing it all at once only where it does not hang on the order
   // of the draws: where every such draw that writes depth keeps the nearer one (less, less or
   // equal). Returns whether any pixels are left out; Visible() then tells which are not.
-  bool HideUnderCopies();
+  bool HideUnderCopies(CoveredEnds& covered);
   // The visible columns of each target row, or null when every pixel is drawn.
   const VisibleColumns* Visible() const { return visible_.empty() ? nullptr : visible_.data(); }
   bool Hidable(std::uint32_t draw) const { return draw >= firstHidable_; }
