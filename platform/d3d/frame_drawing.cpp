@@ -47,6 +47,20 @@ bool TileShown(const VisibleColumns* visible, const TileRect& rect) {
   return true;
 }
 
+// A clear within the tile; where copies cover the target at the end, its colour is never seen.
+void ClearTile(const RecordedFrame& frame, const ClearCommand& clear, const D3DRECT& within, const VisibleColumns* visible) {
+  if (!visible || !clear.color) return ClearWithin(frame.Color(), frame.Depth(), clear, within);
+  ClearCommand part = clear;
+  part.color = false;
+  if (clear.depth) ClearWithin(frame.Color(), frame.Depth(), part, within);
+  part.color = true;
+  part.depth = false;
+  for (int y = within.y1; y < within.y2; ++y) {
+    const D3DRECT row{std::max(within.x1, visible[y].lo), y, std::min(within.x2, visible[y].hi), y + 1};
+    if (row.x1 < row.x2) ClearWithin(frame.Color(), frame.Depth(), part, row);
+  }
+}
+
 // The share of a tile's pixels that its triangles draw, in 1/256.
 std::int64_t VisibleShare(const VisibleColumns* visible, const TileRect& rect) {
   if (!visible) return 256;
@@ -81,7 +95,7 @@ void DrawTile(const RecordedFrame& frame, int tile, SpanBuffers& buffers, FrameP
   for (std::size_t i = 0; i < items.size(); ++i) {
     const TileItem& item = items[i];
     if (item.triangle == kClearItem) {
-      if (pass == FramePass::kPicture) ClearWithin(frame.Color(), frame.Depth(), frame.Clear(item.index), within);
+      if (pass == FramePass::kPicture) ClearTile(frame, frame.Clear(item.index), within, visible);
       continue;
     }
     if (item.triangle == kCopyItem) {

@@ -89,6 +89,7 @@ void RasterizeTriangleInTile(const DrawContext& context, const TriangleSetup& t,
                              SpanBuffers& buffers, const SpanFilter* filter) {
   const int first = std::max(t.minY, tile.y0);
   if (first > std::min(t.maxY, tile.y1 - 1)) return;
+  if (filter && !filter->MayDraw(t.minX, t.maxX, first, std::min(t.maxY, tile.y1 - 1))) return;
   RowWalker walker(t, first);
   const int last = std::min(walker.LastRow(), tile.y1 - 1);
   if (last < first) return;

@@ -22,6 +22,14 @@ struct SpanFilter {
     const VisibleColumns& r = rows[y];
     return (x < r.hi && x + count > r.lo) == visible;
   }
+  // Whether any span within columns minX .. maxX of rows y0 .. y1 may be drawn.
+  bool MayDraw(int minX, int maxX, int y0, int y1) const {
+    for (int y = y0; y <= y1; ++y) {
+      const VisibleColumns& r = rows[y];
+      if (visible ? minX < r.hi && maxX >= r.lo : minX < r.lo || maxX >= r.hi) return true;
+    }
+    return false;
+  }
 };
 
 // Draws the pixels of `t` that lie in `tile`; with a filter, only the spans it lets through.

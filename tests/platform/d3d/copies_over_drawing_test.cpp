@@ -4,6 +4,7 @@
 // depth), the target and the z-buffer hold exactly what drawing the scene and then copying gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -41,20 +42,27 @@ class SceneUnderFrame {
     Fill(glyph_.Get(), 0xFFFFFF, &stroke);
     ddraw::DDCOLORKEY black{0, 0};
     glyph_->SetColorKey(ddraw::DDCKEY_SRCBLT, &black);
-    texture_ = MakeTexture(16, 16, Xrgb32(), [](int x, int y) { return (x / 4 + y / 4) % 2 ? 0x30C060u : 0xE0A040u; });
-    keyed_ = MakeTexture(16, 16, Xrgb32(), [](int x, int y) { return (x + y) % 5 == 0 ? kKey : 0x8080F0u; });
+    // Textures of our own, whose versions spare the device reading them again every scene.
+    texture_ = Texture([](int x, int y) { return (x / 4 + y / 4) % 2 ? 0x30C060u : 0xE0A040u; });
+    keyed_ = Texture([](int x, int y) { return (x + y) % 5 == 0 ? kKey : 0x8080F0u; });
     ddraw::DDCOLORKEY spriteKey{kKey, kKey};
     keyed_->SetColorKey(ddraw::DDCKEY_SRCBLT, &spriteKey);
     device_->SetRenderState(D3DRENDERSTATE_AMBIENT, 0);
     device_->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
     device_->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTFG_LINEAR);
     device_->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTFN_LINEAR);
+    // A scene first, so that the device has read the textures: a texture read anew has the
+    // drawing recorded before it filled in, and the scene would not come whole to the copies.
+    // Its clear is black, so that no colour of it passes for the next scene's.
+    DrawScene(D3DCMP_LESSEQUAL, 0);
+    WordAt(target_.Get(), 0, 0);
   }
 
   // Textured ground, a large mesh, keyed sprites and plain quads at several depths, crossing the
-  // window's edges; `depthFunc` for the plain quads.
-  void DrawScene(DWORD depthFunc = D3DCMP_LESSEQUAL) {
-    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kClear, 1, 0), D3D_OK);
+  // window's edges, and in the window's upper right corner only the first columns of one quad;
+  // `depthFunc` for the plain quads.
+  void DrawScene(DWORD depthFunc = D3DCMP_LESSEQUAL, std::uint32_t clearColor = kClear) {
+    ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, clearColor, 1, 0), D3D_OK);
     ASSERT_EQ(device_->BeginScene(), D3D_OK);
     DrawLayers(depthFunc, 0.0f);
     ASSERT_EQ(device_->EndScene(), D3D_OK);
@@ -84,6 +92,16 @@ class SceneUnderFrame {
   IDirect3DDevice7* Device() { return device_.Get(); }
 
  private:
+  win::ComPtr<ddraw::IDirectDrawSurface7> Texture(const std::function<std::uint32_t(int, int)>& texel) {
+    auto texture = surfaces_.CreateSurface(16, 16, ddraw::DDSCAPS_TEXTURE);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        win::RECT pixel{x, y, x + 1, y + 1};
+        Fill(texture.Get(), texel(x, y), &pixel);
+      }
+    return texture;
+  }
+
   void Glow(std::uint32_t color) {
     D3DMATERIAL7 glow;
     glow.emissive = {static_cast<float>(color >> 16) / 255, static_cast<float>((color >> 8) & 0xFF) / 255,
@@ -103,8 +121,8 @@ class SceneUnderFrame {
     DrawGrid(12, -1.0f + shift, -1.0f, 1.0f, 0.3f + shift, 0.6f);  // large enough to be set up at once
     device_->SetTexture(0, keyed_.Get());
     device_->SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, 1);
-    for (int i = 0; i < 6; ++i) {
-      const float x = -0.95f + 0.33f * static_cast<float>(i) + shift;
+    for (int i = 0; i < 5; ++i) {
+      const float x = -0.95f + 0.25f * static_cast<float>(i) + shift;
       DrawGrid(1, x, -0.8f, x + 0.45f, 0.9f, 0.3f + 0.05f * static_cast<float>(i));
     }
     device_->SetRenderState(D3DRENDERSTATE_COLORKEYENABLE, 0);
@@ -116,6 +134,9 @@ class SceneUnderFrame {
       const float y = -1.1f + 0.55f * static_cast<float>(i) - shift;
       DrawGrid(2, -1.1f, y, 1.1f - 0.3f * static_cast<float>(i), y + 0.8f, 0.55f - 0.1f * static_cast<float>(i));
     }
+    // One that shows only in its first few columns, at the window's right edge.
+    Glow(0xF0F0F0);
+    DrawGrid(1, 0.56f + shift, 0.35f, 0.9f, 0.45f, 0.2f);
     device_->SetRenderState(D3DRENDERSTATE_ZFUNC, D3DCMP_LESSEQUAL);
   }
 
@@ -128,8 +149,7 @@ class SceneUnderFrame {
 
   OwnSurfaces surfaces_;
   bool copiesJoin_;
-  win::ComPtr<ddraw::IDirectDrawSurface7> target_, zBuffer_, frame_, glyph_;
-  win::ComPtr<MemorySurface> texture_, keyed_;
+  win::ComPtr<ddraw::IDirectDrawSurface7> target_, zBuffer_, frame_, glyph_, texture_, keyed_;
   win::ComPtr<IDirect3DDevice7> device_;
 };
 
@@ -154,10 +174,11 @@ TEST(CopiesOverDrawingTest, WhatComesAfterTheCopiesFindsTheTargetsAsIfDrawnWhole
         s->CopyFrame();
         sequel.run(*s);
       }
-      const std::vector<std::uint32_t> depths = settled.Depths();
+      const std::vector<std::uint32_t> depths = settled.Depths(), colors = settled.Colors();
       EXPECT_EQ(joined.Depths(), depths) << sequel.name << ", " << threads << " threads";
-      EXPECT_EQ(joined.Colors(), settled.Colors()) << sequel.name << ", " << threads << " threads";
+      EXPECT_EQ(joined.Colors(), colors) << sequel.name << ", " << threads << " threads";
       ASSERT_NE(depths.front(), depths[depths.size() / 2]) << "the scene writes depth under the frame";
+      ASSERT_NE(std::count(colors.begin(), colors.end(), kClear), 0) << "the clear shows in the window";
     }
   }
 }
