@@ -37,8 +37,8 @@ const std::vector<CoveredEnds::Row>& CoveredEnds::Of(const RecordedCopy& copy) {
   const bool keyed = copy.options.sourceKey;
   const std::uint32_t key = keyed ? copy.options.keyValue & copy.sourceCodec->ColorBits() : 0;
   for (Entry& e : entries_) {
-    if (e.surface == copy.sourceSurface && e.version == copy.sourceVersion && e.from == copy.from && e.keyed == keyed && e.key == key)
-      return e.rows;
+    const bool same = e.surface == copy.sourceSurface && e.version == copy.sourceVersion && e.from == copy.from;
+    if (same && e.keyed == keyed && e.key == key) return e.rows;
   }
   if (entries_.size() == kRemembered) entries_.erase(entries_.begin());
   Entry& entry = entries_.emplace_back(Entry{copy.sourceSurface, copy.sourceVersion, copy.from, keyed, key, {}});

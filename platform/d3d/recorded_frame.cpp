@@ -72,9 +72,11 @@ bool RecordedFrame::HideUnderCopies(CoveredEnds& covered) {
   // Copies of a small share of the target cover too little to pay for the look at their pixels.
   const std::int64_t worthwhile = std::int64_t{width_} * height_ / 16;
   for (const RecordedCopy& copy : copies_) {
-    if (std::int64_t{copy.to.right - copy.to.left} * (copy.to.bottom - copy.to.top) >= worthwhile) HideUnderCopy(copy, visible_, covered);
+    const std::int64_t area = std::int64_t{copy.to.right - copy.to.left} * (copy.to.bottom - copy.to.top);
+    if (area >= worthwhile) HideUnderCopy(copy, visible_, covered);
   }
-  const bool hides = std::any_of(visible_.begin(), visible_.end(), [this](const VisibleColumns& r) { return r.lo > 0 || r.hi < width_; });
+  const bool hides =
+      std::any_of(visible_.begin(), visible_.end(), [this](const VisibleColumns& r) { return r.lo > 0 || r.hi < width_; });
   if (!hides) visible_.clear();
   return hides;
 }

@@ -78,7 +78,8 @@ class SceneUnderFrame {
   // A second scene over what the first left, moved so that its quads meet the old depth.
   void DrawOver(bool clear, const D3DRECT* part = nullptr) {
     if (clear) {
-      ASSERT_EQ(device_->Clear(part ? 1 : 0, const_cast<D3DRECT*>(part), D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kClear, 1, 0), D3D_OK);
+      const DWORD flags = D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER;
+      ASSERT_EQ(device_->Clear(part ? 1 : 0, const_cast<D3DRECT*>(part), flags, kClear, 1, 0), D3D_OK);
     }
     ASSERT_EQ(device_->BeginScene(), D3D_OK);
     DrawLayers(D3DCMP_LESSEQUAL, 0.07f);
