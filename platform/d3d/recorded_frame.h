@@ -1,10 +1,10 @@
 // The drawing a device has recorded but not yet filled in: clears and set-up triangles in call
 // order, each triangle sorted into the screen tiles its box touches, and after them any copies
-// onto the target (recorded_copy.h). Filling in goes tile by
-// tile: a tile's colour and depth stay in the cache of the thread that draws it from the first
-// clear to the last triangle, and the threads share out whole tiles instead of meeting after
-// every draw. Every tile sees its clears and triangles in call order, so the picture is the one
-// that drawing each call at once would give, whatever thread draws which tile.
+// onto the target (recorded_copy.h). Filling in goes tile by tile: a tile's colour and depth stay
+// in the cache of the thread that draws it from the first clear to the last triangle, and the
+// threads share out whole tiles instead of meeting after every draw. Every tile sees its clears,
+// triangles and copies in call order, so the picture is the one that drawing each call at once
+// would give, whatever thread draws which tile.
 #pragma once
 
 #include <cstdint>

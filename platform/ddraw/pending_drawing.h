@@ -12,8 +12,9 @@ namespace ddraw {
 
 class Surface;
 
-// An unstretched copy of `from` in the source onto `to` in the target, both inside their surfaces
-// and neither palettized. The codecs belong to the surfaces and live as long as they do.
+// An unstretched copy of `from` (inside the source) onto `to` in the target (of the same size, and
+// possibly reaching past the target's edges, which cut it); neither surface is palettized. The
+// codecs belong to the surfaces and live as long as they do.
 struct OwedCopy {
   Surface& source;
   const gdi::PixelBuffer& sourcePixels;
