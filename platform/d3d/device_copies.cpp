@@ -7,8 +7,8 @@
 namespace d3d {
 
 bool Device::TakeCopy(const ddraw::OwedCopy& copy) {
+  // The surface has checked that no other recording reads the source.
   ddraw::Surface& source = copy.source;
-  if (source.PendingReader() && source.PendingReader() != this) return false;
   // The kept draws come before the copy.
   pending_.Resolve(frame_, workers_);
   frame_.AddCopy({win::ComPtr<ddraw::Surface>::Share(&source), source.ContentVersion(), copy.sourcePixels, &copy.sourceCodec,

@@ -34,7 +34,7 @@ void PrefetchTriangle(const TriangleSetup& t) {
 // Whether no column of the tile's rows is visible.
 bool TileHidden(const VisibleColumns* visible, const TileRect& rect) {
   for (int y = rect.y0; y < rect.y1; ++y) {
-    if (visible[y].lo < std::min(visible[y].hi, rect.x1) && visible[y].hi > rect.x0) return false;
+    if (std::max(visible[y].lo, rect.x0) < std::min(visible[y].hi, rect.x1)) return false;
   }
   return true;
 }
