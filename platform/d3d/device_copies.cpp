@@ -35,6 +35,7 @@ void Device::PayOwedDepth() {
   if (!owesDepth_) return;
   owesDepth_ = false;
   ownZBuffer_->SetPendingDrawing(nullptr);
+  pending_.Settle();  // the owed drawing takes every render thread
   ddraw::DDSURFACEDESC2 desc;
   desc.dwSize = ddraw::kSurfaceDescSize;
   // A z-buffer that cannot be locked is lost, and its contents with it.
@@ -52,6 +53,7 @@ void Device::ForgiveOwedDepth() {
   if (!owesDepth_) return;
   owesDepth_ = false;
   ownZBuffer_->SetPendingDrawing(nullptr);
+  pending_.Settle();  // the owed drawing takes every render thread
   owed_.Reset();
 }
 

@@ -167,7 +167,7 @@ HRESULT Device::Draw(const D3DVERTEX* vertices, DWORD vertexCount, const WORD* i
   const DWORD triangles = indexCount / 3;
   ClipStageState clip = MakeClipStage(state_);
   if (KeepsForLater(vertexCount, triangles)) {
-    pending_.Add(draw, MakeVertexStage(state_), clip, vertices, vertexCount, indices, triangles);
+    pending_.Add(frame_, workers_, draw, MakeVertexStage(state_), clip, vertices, vertexCount, indices, triangles);
     return Recorded();
   }
   // The kept draws came first: their triangles go to the tiles before this one's.

@@ -1,26 +1,104 @@
 // The kept small draws of a frame (see pending_draws.h).
 #include "platform/d3d/pending_draws.h"
 
-#include <atomic>
+#include <algorithm>
+#include <chrono>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace d3d {
+namespace {
+
+// How long the threads beside the caller wait for another draw before they end: longer than the
+// gap between two draws of a frame, short enough that a program busy with other things between
+// its draws gets the processor back.
+constexpr auto kIdleTime = std::chrono::microseconds(200);
+
+// Room kept for the first frame's draws, so that the threads beside rarely stop for more.
+constexpr std::size_t kFirstDraws = 256, kFirstVertices = 16384, kFirstIndices = 3 * 16384;
+
+inline void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  _mm_pause();
+#endif
+}
+
+template <typename T>
+void Reserve(std::vector<T>& v, std::size_t more, std::size_t first) {
+  if (v.size() + more <= v.capacity()) return;
+  v.reserve(std::max({2 * v.capacity(), v.size() + more, first}));
+}
+
+}  // namespace
 
 PendingDraws::PendingDraws(int threads) : clipVertices_(static_cast<std::size_t>(threads)) {}
 
-void PendingDraws::Add(std::uint32_t draw, const VertexStageState& vertexState, const ClipStageState& clip,
-                       const D3DVERTEX* vertices, std::uint32_t vertexCount, const WORD* indices,
-                       std::uint32_t triangles) {
+PendingDraws::~PendingDraws() { Settle(); }
+
+void PendingDraws::Add(RecordedFrame& frame, RenderWorkers& workers, std::uint32_t draw,
+                       const VertexStageState& vertexState, const ClipStageState& clip, const D3DVERTEX* vertices,
+                       std::uint32_t vertexCount, const WORD* indices, std::uint32_t triangles) {
+  if (draws_.empty()) frame_ = &frame;  // no thread beside reads it yet
+  const std::size_t indexCount = indices ? 3 * static_cast<std::size_t>(triangles) : 0;
+  MakeRoom(vertexCount, indexCount);
   draws_.push_back({draw, vertexState, clip, vertices_.size(), indices_.size(), vertexCount, triangles, indices != nullptr});
   vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
-  if (indices) indices_.insert(indices_.end(), indices, indices + 3 * static_cast<std::size_t>(triangles));
+  if (indices) indices_.insert(indices_.end(), indices, indices + indexCount);
+  published_.store(draws_.size(), std::memory_order_release);
+  StartBeside(workers);
 }
 
-void PendingDraws::SetUp(Draw& draw, std::vector<TriangleSetup>& out, std::vector<ClipVertex>& clipVertices) const {
+// The threads beside read the kept draws while more are added: the storage must not move under them.
+void PendingDraws::MakeRoom(std::size_t vertexCount, std::size_t indexCount) {
+  if (draws_.size() < draws_.capacity() && vertices_.size() + vertexCount <= vertices_.capacity() &&
+      indices_.size() + indexCount <= indices_.capacity())
+    return;
+  Settle();
+  Reserve(draws_, 1, kFirstDraws);
+  Reserve(vertices_, vertexCount, kFirstVertices);
+  Reserve(indices_, indexCount, kFirstIndices);
+}
+
+void PendingDraws::StartBeside(RenderWorkers& workers) {
+  if (workers.ThreadCount() < 2) return;
+  if (beside_) {
+    if (!left_.load(std::memory_order_acquire)) return;
+    beside_->Wait();
+  }
+  left_.store(false, std::memory_order_relaxed);
+  stop_.store(false, std::memory_order_relaxed);
+  beside_ = &workers;
+  workers.Start(RunBesideJob, this);
+}
+
+void PendingDraws::Settle() {
+  if (!beside_) return;
+  stop_.store(true, std::memory_order_release);
+  beside_->Wait();
+  beside_ = nullptr;
+}
+
+std::size_t PendingDraws::Claim() {
+  std::size_t i = next_.load(std::memory_order_relaxed);
+  while (i < published_.load(std::memory_order_acquire)) {
+    if (next_.compare_exchange_weak(i, i + 1, std::memory_order_acq_rel)) return i;
+  }
+  return kNone;
+}
+
+void PendingDraws::SetUp(std::size_t index, int thread) {
+  // By the storage's address: the caller may be appending to the vectors meanwhile.
+  Draw& draw = draws_.data()[index];
+  std::vector<TriangleSetup>& out = frame_->List(thread);
+  std::vector<ClipVertex>& clipVertices = clipVertices_[static_cast<std::size_t>(thread)];
   if (clipVertices.size() < draw.vertexCount) clipVertices.resize(draw.vertexCount);
   ProcessVertices(draw.vertexState, vertices_.data() + draw.firstVertex, static_cast<int>(draw.vertexCount),
                   clipVertices.data());
   const WORD* indices = draw.indexed ? indices_.data() + draw.firstIndex : nullptr;
   const ClipVertex* v = clipVertices.data();
+  draw.list = thread;
   draw.from = out.size();
   for (std::uint32_t i = 0; i < 3 * draw.triangles; i += 3) {
     std::uint32_t a = indices ? indices[i] : i, b = indices ? indices[i + 1] : i + 1, c = indices ? indices[i + 2] : i + 2;
@@ -29,35 +107,46 @@ void PendingDraws::SetUp(Draw& draw, std::vector<TriangleSetup>& out, std::vecto
   draw.to = out.size();
 }
 
-struct PendingDraws::ResolveJob {
-  PendingDraws* draws;
-  RecordedFrame* frame;
-  std::atomic<std::size_t> next{0};
-};
+// Beside the caller: takes each draw as it is kept, until told to stop or none came for a while.
+void PendingDraws::RunBesideJob(void* context, int thread, int) {
+  auto& self = *static_cast<PendingDraws*>(context);
+  auto idleSince = std::chrono::steady_clock::now();
+  for (int polls = 0;; ++polls) {
+    // Told to stop, it leaves the draws still kept to be shared out.
+    if (self.stop_.load(std::memory_order_acquire)) return;
+    if (std::size_t i = self.Claim(); i != kNone) {
+      self.SetUp(i, thread);
+      polls = 0;
+      idleSince = std::chrono::steady_clock::now();
+      continue;
+    }
+    if (polls % 32 == 31 && std::chrono::steady_clock::now() - idleSince > kIdleTime) {
+      self.left_.store(true, std::memory_order_release);
+      return;
+    }
+    Relax();
+  }
+}
 
 // The threads take the draws one by one as they come for them: their sizes differ widely.
 void PendingDraws::RunResolveJob(void* context, int thread, int) {
-  auto& job = *static_cast<ResolveJob*>(context);
-  PendingDraws& self = *job.draws;
-  std::vector<TriangleSetup>& out = job.frame->List(thread);
-  std::vector<ClipVertex>& clipVertices = self.clipVertices_[static_cast<std::size_t>(thread)];
-  for (std::size_t i = job.next.fetch_add(1, std::memory_order_relaxed); i < self.draws_.size();
-       i = job.next.fetch_add(1, std::memory_order_relaxed)) {
-    Draw& draw = self.draws_[i];
-    draw.list = thread;
-    self.SetUp(draw, out, clipVertices);
-  }
+  auto& self = *static_cast<PendingDraws*>(context);
+  for (std::size_t i = self.Claim(); i != kNone; i = self.Claim()) self.SetUp(i, thread);
 }
 
 void PendingDraws::Resolve(RecordedFrame& frame, RenderWorkers& workers) {
   if (draws_.empty()) return;
-  ResolveJob job{this, &frame};
-  if (draws_.size() > 1) workers.Run(RunResolveJob, &job);
-  else RunResolveJob(&job, 0, 1);
+  Settle();
+  frame_ = &frame;
+  const std::size_t left = draws_.size() - next_.load(std::memory_order_relaxed);
+  if (left > 1) workers.Run(RunResolveJob, this);
+  else if (left == 1) SetUp(Claim(), 0);
   for (const Draw& draw : draws_) frame.AddTriangles(draw.draw, draw.list, draw.from, draw.to);
   draws_.clear();
   vertices_.clear();
   indices_.clear();
+  published_.store(0, std::memory_order_relaxed);
+  next_.store(0, std::memory_order_relaxed);
 }
 
 }  // namespace d3d

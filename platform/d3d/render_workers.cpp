@@ -52,21 +52,25 @@ RenderWorkers::~RenderWorkers() {
 }
 
 void RenderWorkers::Run(Job job, void* context) {
-  int count = ThreadCount();
-  if (count == 1) {
+  if (workers_.empty()) {
     job(context, 0, 1);
     return;
   }
+  Start(job, context);
+  job(context, 0, ThreadCount());
+  AwaitWorkers();
+}
+
+void RenderWorkers::Start(Job job, void* context) {
+  if (workers_.empty()) return;
   {
     std::lock_guard lock(mutex_);
     job_ = job;
     context_ = context;
-    pending_.store(count - 1, std::memory_order_relaxed);
+    pending_.store(ThreadCount() - 1, std::memory_order_relaxed);
     generation_.fetch_add(1, std::memory_order_release);
   }
   if (sleepers_.load(std::memory_order_acquire) > 0) wake_.notify_all();
-  job(context, 0, count);
-  AwaitWorkers();
 }
 
 void RenderWorkers::AwaitWorkers() {

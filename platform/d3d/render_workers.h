@@ -27,6 +27,11 @@ class RenderWorkers {
   int ThreadCount() const { return static_cast<int>(workers_.size()) + 1; }
   // Runs job(context, t, n) for every t in 0..n-1, t = 0 on the calling thread; returns when all are done.
   void Run(Job job, void* context);
+  // Runs job(context, t, n) for every t in 1..n-1 and returns at once: work that goes on beside
+  // the calling thread. Wait() must come before the next Start or Run.
+  void Start(Job job, void* context);
+  // Returns when the threads of the last Start are done.
+  void Wait() { AwaitWorkers(); }
 
  private:
   void WorkerLoop(int thread);

@@ -4,8 +4,10 @@
 // been filled in at once. The target spans several tiles, and two threads fill them in.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "own_surfaces.h"
@@ -141,11 +143,19 @@ TEST_F(DeferredDrawingTest, ReleasingTheDeviceFillsInWhatItRecorded) {
 }
 
 
-// Small draws wait for the end of the scene (or for whatever wants the pixels) and are then set up
-// on every render thread at once. Overlapping without a depth test, so that their order shows,
-// with state changing between them, clears of parts of the target, a mesh large enough to be set
-// up at once and a lock in the middle, they give exactly the picture of one thread drawing each
-// call as it comes.
+// Small draws wait for the end of the scene (or for whatever wants the pixels); the other render
+// threads set them up as they come, and what is left then runs on every render thread at once.
+// Overlapping without a depth test, so that their order shows, with state changing between them,
+// clears of parts of the target, a mesh large enough to be set up at once and a lock in the
+// middle, they give exactly the picture of one thread drawing each call as it comes. So they do
+// when there are more of them than the device first keeps room for (the room grows while the
+// other threads read it), and when the caller pauses long enough between them for the other
+// threads to stop waiting for more.
+struct KeptScene {
+  int draws;
+  bool pauses;
+};
+
 class KeptDraws {
  public:
   explicit KeptDraws(int threads) : surfaces_(threads) {
@@ -154,7 +164,7 @@ class KeptDraws {
     device_ = surfaces_.CreateDevice(target_.Get());
   }
 
-  void DrawScene() {
+  void DrawScene(const KeptScene& scene) {
     std::mt19937 random(5);
     std::uniform_real_distribution<float> unit(0, 1);
     D3DLIGHT7 light;
@@ -168,7 +178,8 @@ class KeptDraws {
     device_->SetRenderState(D3DRENDERSTATE_CULLMODE, D3DCULL_NONE);
     ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kClear, 1, 0), D3D_OK);
     ASSERT_EQ(device_->BeginScene(), D3D_OK);
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < scene.draws; ++i) {
+      if (scene.pauses && i % 10 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
       D3DMATERIAL7 material;
       material.emissive = {unit(random) * 0.5f, unit(random) * 0.5f, unit(random) * 0.5f, 1};
       material.diffuse = {unit(random), unit(random), unit(random), 1};
@@ -226,15 +237,18 @@ class KeptDraws {
 };
 
 TEST(KeptDrawsTest, ManySmallDrawsGiveThePictureOfDrawingEachAtOnce) {
-  KeptDraws single(1);
-  single.DrawScene();
-  const std::vector<std::uint32_t> reference = single.Pixels();
-  ASSERT_NE(reference, single.Middle()) << "the draws after the lock show";
-  for (int threads : {2, 3}) {
-    KeptDraws kept(threads);
-    kept.DrawScene();
-    EXPECT_EQ(kept.Middle(), single.Middle()) << threads << " threads, in the middle of the scene";
-    EXPECT_EQ(kept.Pixels(), reference) << threads << " threads";
+  for (const KeptScene& scene : {KeptScene{60, false}, KeptScene{700, false}, KeptScene{60, true}}) {
+    SCOPED_TRACE(::testing::Message() << scene.draws << " draws" << (scene.pauses ? ", with pauses" : ""));
+    KeptDraws single(1);
+    single.DrawScene(scene);
+    const std::vector<std::uint32_t> reference = single.Pixels();
+    ASSERT_NE(reference, single.Middle()) << "the draws after the lock show";
+    for (int threads : {2, 3}) {
+      KeptDraws kept(threads);
+      kept.DrawScene(scene);
+      EXPECT_EQ(kept.Middle(), single.Middle()) << threads << " threads, in the middle of the scene";
+      EXPECT_EQ(kept.Pixels(), reference) << threads << " threads";
+    }
   }
 }
 
