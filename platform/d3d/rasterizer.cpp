@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/d3d/depth_rows.h"
+
 #include "platform/d3d/row_walker.h"
 
 namespace d3d {
@@ -52,9 +54,9 @@ bool HiddenRow(const DrawContext& context, const TriangleSetup& t, const SpanPos
   if (!(start >= -2.0f && start <= 2.0f && end >= -2.0f && end <= 2.0f)) return false;
   auto stored = [](float d) { return static_cast<int>(std::clamp(d, 0.0f, 1.0f) * 65535.0f + 0.5f); };
   const int nearest = std::min(stored(start), stored(end));
+  if (nearest <= 1) return false;
   const auto* depth = reinterpret_cast<const std::uint16_t*>(context.depth.bits + static_cast<std::ptrdiff_t>(row.y) * context.depth.pitch);
-  const int farthest = *std::max_element(depth + row.x, depth + row.x + row.count);
-  return nearest - 1 > farthest;
+  return !AnyDepthAtLeast(depth + row.x, row.count, nearest - 1);
 }
 
 // A draw of the fused pass hands all its spans to the kernels at once: a triangle's rows are mostly
