@@ -53,7 +53,6 @@ void Device::ForgiveOwedDepth() {
   if (!owesDepth_) return;
   owesDepth_ = false;
   ownZBuffer_->SetPendingDrawing(nullptr);
-  pending_.Settle();  // the owed drawing takes every render thread
   owed_.Reset();
 }
 

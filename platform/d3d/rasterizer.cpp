@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "platform/d3d/depth_rows.h"
-
 #include "platform/d3d/row_walker.h"
 
 namespace d3d {

@@ -1,8 +1,9 @@
 // A small pool of persistent threads that run one job on every thread at once and wait for all
 // of them: the device's way of splitting work across cores without creating threads per frame.
-// A frame hands out a few jobs (the vertices and set-up of large meshes, then the tiles), often
-// a short while apart, so the threads spin for a moment before they sleep: waking a sleeping
-// thread costs more than a small job.
+// A job may also run on the pool's own threads alone while the caller goes on with other work
+// (the set-up of small draws while the caller records more). A frame hands out a few jobs (the
+// vertices and set-up of large meshes, then the tiles), often a short while apart, so the
+// threads spin for a moment before they sleep: waking a sleeping thread costs more than a small job.
 #pragma once
 
 #include <atomic>
