@@ -2,28 +2,14 @@
 #include "platform/d3d/pending_draws.h"
 
 #include <algorithm>
-#include <chrono>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
+#include "platform/d3d/spin_wait.h"
 
 namespace d3d {
 namespace {
 
-// How long the threads beside the caller wait for another draw before they end: longer than the
-// gap between two draws of a frame, short enough that a program busy with other things between
-// its draws gets the processor back.
-constexpr auto kIdleTime = std::chrono::microseconds(200);
-
 // Room kept for the first frame's draws, so that the threads beside rarely stop for more.
 constexpr std::size_t kFirstDraws = 256, kFirstVertices = 16384, kFirstIndices = 3 * 16384;
-
-inline void Relax() {
-#if defined(__x86_64__) || defined(__i386__)
-  _mm_pause();
-#endif
-}
 
 template <typename T>
 void Reserve(std::vector<T>& v, std::size_t more, std::size_t first) {
@@ -107,25 +93,20 @@ void PendingDraws::SetUp(std::size_t index, int thread) {
   draw.to = out.size();
 }
 
-// Beside the caller: takes each draw as it is kept, until told to stop or none came for a while.
+// Beside the caller: takes each draw as it is kept, until told to stop or none came for a while
+// (SpinUntil's time).
 void PendingDraws::RunBesideJob(void* context, int thread, int) {
   auto& self = *static_cast<PendingDraws*>(context);
-  auto idleSince = std::chrono::steady_clock::now();
-  for (int polls = 0;; ++polls) {
+  auto stopOrDraw = [&self] {
+    return self.stop_.load(std::memory_order_acquire) ||
+           self.next_.load(std::memory_order_relaxed) < self.published_.load(std::memory_order_acquire);
+  };
+  while (SpinUntil(stopOrDraw)) {
     // Told to stop, it leaves the draws still kept to be shared out.
     if (self.stop_.load(std::memory_order_acquire)) return;
-    if (std::size_t i = self.Claim(); i != kNone) {
-      self.SetUp(i, thread);
-      polls = 0;
-      idleSince = std::chrono::steady_clock::now();
-      continue;
-    }
-    if (polls % 32 == 31 && std::chrono::steady_clock::now() - idleSince > kIdleTime) {
-      self.left_.store(true, std::memory_order_release);
-      return;
-    }
-    Relax();
+    if (std::size_t i = self.Claim(); i != kNone) self.SetUp(i, thread);
   }
+  self.left_.store(true, std::memory_order_release);
 }
 
 // The threads take the draws one by one as they come for them: their sizes differ widely.

@@ -1,42 +1,9 @@
 // The persistent render threads (see render_workers.h).
 #include "platform/d3d/render_workers.h"
 
-#include <chrono>
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
+#include "platform/d3d/spin_wait.h"
 
 namespace d3d {
-namespace {
-
-// How long a thread polls before it sleeps: longer than the gap between two draws of a frame,
-// short enough that an idle device gives the processor back at once.
-constexpr auto kSpinTime = std::chrono::microseconds(200);
-
-inline void Relax() {
-#if defined(__x86_64__) || defined(__i386__)
-  _mm_pause();
-#endif
-}
-
-// Polls `done` for kSpinTime; true when it became true.
-// Between rounds the thread yields, so that on a busy machine the thread it waits for gets the
-// processor instead of the poller.
-template <typename Done>
-bool SpinUntil(Done done) {
-  auto deadline = std::chrono::steady_clock::now() + kSpinTime;
-  for (;;) {
-    for (int i = 0; i < 32; ++i) {
-      if (done()) return true;
-      Relax();
-    }
-    if (std::chrono::steady_clock::now() > deadline) return done();
-    std::this_thread::yield();
-  }
-}
-
-}  // namespace
 
 RenderWorkers::RenderWorkers(int threadCount) {
   for (int t = 1; t < threadCount; ++t) workers_.emplace_back([this, t] { WorkerLoop(t); });
