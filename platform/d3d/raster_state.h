@@ -29,11 +29,14 @@ struct DepthTarget {
 };
 
 // One mip level as packed 0xAARRGGBB texels; `keyed` marks texels equal to the source colour key
-// (empty when the surface has none; otherwise followed by three bytes of padding), and
-// `unkeyedColumns` tells where in each row the unkeyed texels lie (built when keyed).
+// (empty when the surface has none; otherwise followed by three bytes of padding),
+// `unkeyedColumns` tells where in each row the unkeyed texels lie (built when keyed), and
+// `texelPairs` holds the texels again as the 16-pixel filter reads them (see BuildTexelPairs;
+// the top level only).
 struct TextureLevel {
   int width = 0, height = 0;
   std::vector<std::uint32_t> texels;
+  std::vector<std::uint64_t> texelPairs;
   std::vector<std::uint8_t> keyed;
   UnkeyedColumns unkeyedColumns;
 };

@@ -49,6 +49,7 @@ struct FusedSpan {
   float plane[6] = {};
   const std::uint8_t* keys = nullptr;  // 1 where the nearest texel is keyed; null: no key test
   const std::uint32_t* texels = nullptr;
+  const std::uint64_t* texelPairs = nullptr;  // the same texels as BuildTexelPairs lays them out
   int width = 0, height = 0;  // powers of two
   std::uint16_t* depthRow = nullptr;  // the span's first pixel in each target
   std::uint32_t* colorRow = nullptr;

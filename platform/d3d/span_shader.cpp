@@ -121,7 +121,7 @@ void ChooseFusedPass(DrawContext& context) {
   if (state.blend || context.color.layout != ColorLayout::kXrgb8888) return;
   if (context.depth.bytesPerPixel != 2 || context.depth.mask != 0xFFFFu) return;
   if (state.depthTest && state.depthFunc != Compare::kLessEqual) return;
-  context.fused = FilteredBySpanKernels(state.stages[0]);
+  context.fused = FilteredBySpanKernels(state.stages[0]) && !state.stages[0].texture->levels[0].texelPairs.empty();
 }
 
 }  // namespace
@@ -271,6 +271,7 @@ void ShadeFusedRows(const DrawContext& c, const TriangleSetup& t, const FusedRow
   f.plane[5] = r.rhw[1];
   const TextureLevel& level = c.state.stages[0].texture->levels[0];
   f.texels = level.texels.data();
+  f.texelPairs = level.texelPairs.data();
   f.width = level.width;
   f.height = level.height;
   r.minX = t.minX;

@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/d3d/texel_pairs.h"
+
 namespace d3d {
 namespace {
 
@@ -174,6 +176,7 @@ HRESULT UploadTexture(ddraw::IDirectDrawSurface7* surface, TextureImage& image) 
     level = next;
   }
   image.levels.resize(count);
+  BuildTexelPairs(image.levels[0]);
   return D3D_OK;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/d3d/span_flags.h"
 #include "platform/d3d/span_kernels.h"
 #include "platform/d3d/span_stages.h"
+#include "platform/d3d/texel_pairs.h"
 
 namespace d3d::testing {
 namespace {
@@ -253,14 +254,18 @@ TEST_P(SpanKernelsTest, TheFusedPassDrawsWhatTheStagesDraw) {
   if (!fast().drawFused) GTEST_SKIP() << "no fused pass in this set";
   std::uniform_int_distribution<std::uint32_t> word;
   std::uniform_real_distribution<float> unit(0, 1);
-  std::vector<std::uint32_t> texels(16 * 8);
-  for (std::uint32_t& t : texels) t = word(random_);
+  TextureLevel level;
+  level.width = 16, level.height = 8;
+  level.texels.resize(16 * 8);
+  for (std::uint32_t& t : level.texels) t = word(random_);
+  BuildTexelPairs(level);
+  const std::vector<std::uint32_t>& texels = level.texels;
   int variant = 0;
   for (int count : kCounts) {
     for (int switches = 0; switches < 64; ++switches, ++variant) {
       FusedSpan f;
       f.count = count;
-      f.texels = texels.data(), f.width = 16, f.height = 8;
+      f.texels = texels.data(), f.texelPairs = level.texelPairs.data(), f.width = 16, f.height = 8;
       f.depthTest = switches & 1, f.depthWrite = (switches & 2) != 0;
       f.depthStart = unit(random_) * 1.2f - 0.1f, f.depthStep = (unit(random_) - 0.5f) * 0.02f;
       const bool keyed = switches & 4, known = switches & 8;
