@@ -26,23 +26,6 @@ float PlaneDistance(const ClipVertex& v, int plane) {
   }
 }
 
-// The planes a vertex lies outside of, one bit per plane in PlaneDistance's order. Every triangle
-// asks for three, so where SSE is at hand the distances are taken four at a time, as sums that
-// are exact stand-ins: w + (-x) is w - x, and 0 + z compares with 0 as z does.
-unsigned OutCode(const ClipVertex& v) {
-#if defined(__SSE2__)
-  __m128 depth = _mm_add_ps(_mm_setr_ps(0, v.w, 0, 0), _mm_setr_ps(v.z, -v.z, 0, 0));
-  __m128 sides = _mm_add_ps(_mm_set1_ps(v.w), _mm_setr_ps(v.x, -v.x, v.y, -v.y));
-  __m128 zero = _mm_setzero_ps();
-  unsigned depthCode = static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(depth, zero)));
-  return depthCode | static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(sides, zero))) << 2;
-#else
-  unsigned code = 0;
-  for (int plane = 0; plane < 6; ++plane)
-    if (PlaneDistance(v, plane) < 0) code |= 1u << plane;
-  return code;
-#endif
-}
 
 ColorF Lerp(const ColorF& a, const ColorF& b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
@@ -147,9 +130,41 @@ void EmitUnclipped(const ClipStageState& state, const ClipVertex& a, const ClipV
 
 }  // namespace
 
+// One bit per plane in PlaneDistance's order. Where SSE is at hand the distances are taken four
+// at a time, as sums that are exact stand-ins: w + (-x) is w - x, and 0 + z compares with 0 as z
+// does.
+unsigned OutCode(const ClipVertex& v) {
+#if defined(__SSE2__)
+  __m128 depth = _mm_add_ps(_mm_setr_ps(0, v.w, 0, 0), _mm_setr_ps(v.z, -v.z, 0, 0));
+  __m128 sides = _mm_add_ps(_mm_set1_ps(v.w), _mm_setr_ps(v.x, -v.x, v.y, -v.y));
+  __m128 zero = _mm_setzero_ps();
+  unsigned depthCode = static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(depth, zero)));
+  return depthCode | static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(sides, zero))) << 2;
+#else
+  unsigned code = 0;
+  for (int plane = 0; plane < 6; ++plane)
+    if (PlaneDistance(v, plane) < 0) code |= 1u << plane;
+  return code;
+#endif
+}
+
 void ClipTriangle(const ClipStageState& state, const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
                   std::vector<TriangleSetup>& out) {
-  unsigned codeA = OutCode(a), codeB = OutCode(b), codeC = OutCode(c);
+  ClipTriangle(state, a, b, c, OutCode(a), OutCode(b), OutCode(c), out);
+}
+
+void FlagVerticesInView(const std::uint8_t* codes, const std::uint16_t* indices, std::uint32_t firstTriangle, std::uint32_t triangles,
+                        std::uint8_t* wanted) {
+  for (std::uint32_t t = firstTriangle; t < firstTriangle + triangles; ++t) {
+    const std::uint32_t i = 3 * t;
+    const std::uint32_t a = indices ? indices[i] : i, b = indices ? indices[i + 1] : i + 1, c = indices ? indices[i + 2] : i + 2;
+    if (codes[a] & codes[b] & codes[c]) continue;
+    wanted[a] = wanted[b] = wanted[c] = 1;
+  }
+}
+
+void ClipTriangle(const ClipStageState& state, const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
+                  unsigned codeA, unsigned codeB, unsigned codeC, std::vector<TriangleSetup>& out) {
   if (codeA & codeB & codeC) return;
   unsigned crossing = codeA | codeB | codeC;
   if (crossing == 0) {

@@ -15,6 +15,7 @@
 
 #include "platform/d3d/d3d.h"
 #include "platform/d3d/device_state.h"
+#include "platform/d3d/draw_vertices.h"
 #include "platform/d3d/pending_draws.h"
 #include "platform/d3d/recorded_frame.h"
 #include "platform/d3d/render_workers.h"
@@ -95,7 +96,7 @@ class Device final : public win::ComObject<IDirect3DDevice7>, private ddraw::Pen
   static bool IsUnchanged(const CachedTexture& texture);
   HRESULT LockTargets(LockedTargets& locked);
   void UnlockTargets(const LockedTargets& locked);
-  void TransformVertices(const D3DVERTEX* vertices, DWORD count);
+  void TransformVertices(const D3DVERTEX* vertices, DWORD count, const WORD* indices, DWORD triangles);
   void SetUpTriangles(const ClipStageState& clip, const WORD* indices, DWORD first, DWORD count, std::uint32_t draw);
   // A lost target fails a draw or clear before it is recorded.
   HRESULT CheckTargets();
@@ -135,7 +136,7 @@ class Device final : public win::ComObject<IDirect3DDevice7>, private ddraw::Pen
   RenderWorkers workers_;
   const SpanKernels* kernels_;
   // Reused from draw to draw so that drawing allocates nothing once warmed up.
-  std::vector<ClipVertex> clipVertices_;
+  DrawVertices drawVertices_;
   RecordedFrame frame_;
   PendingDraws pending_;  // small draws whose triangles are not in frame_'s tiles yet
   // Our DirectDraw surfaces behind the target and z-buffer (null for any other kind), and whether

@@ -15,18 +15,34 @@ constexpr DWORD kSetupBatch = 4096;        // triangles clipped and set up befor
 constexpr DWORD kParallelTriangles = 256;  // fewer are set up on the calling thread alone
 constexpr DWORD kParallelVertices = 2048;
 
+// The vertex stage split into consecutive ranges of vertices, one per thread: first every vertex
+// placed, then, once the triangles in view are known, the ones they use lit.
 struct VertexJob {
   const VertexStageState* state;
   const D3DVERTEX* in;
-  ClipVertex* out;
+  DrawVertices* out;
   DWORD count;
 };
 
-void RunVertexJob(void* context, int thread, int threadCount) {
-  const auto& job = *static_cast<const VertexJob*>(context);
+template <class Stage>
+void ForThreadsRange(const VertexJob& job, int thread, int threadCount, Stage stage) {
   DWORD begin = job.count * static_cast<DWORD>(thread) / static_cast<DWORD>(threadCount);
   DWORD end = job.count * static_cast<DWORD>(thread + 1) / static_cast<DWORD>(threadCount);
-  ProcessVertices(*job.state, job.in + begin, static_cast<int>(end - begin), job.out + begin);
+  stage(begin, static_cast<int>(end - begin));
+}
+
+void RunPlaceJob(void* context, int thread, int threadCount) {
+  const auto& job = *static_cast<const VertexJob*>(context);
+  ForThreadsRange(job, thread, threadCount, [&job](DWORD begin, int count) {
+    PlaceVertices(*job.state, job.in + begin, count, job.out->clip.data() + begin, job.out->codes.data() + begin);
+  });
+}
+
+void RunLightJob(void* context, int thread, int threadCount) {
+  const auto& job = *static_cast<const VertexJob*>(context);
+  ForThreadsRange(job, thread, threadCount, [&job](DWORD begin, int count) {
+    LightWantedVertices(*job.state, job.in + begin, count, job.out->wanted.data() + begin, job.out->clip.data() + begin);
+  });
 }
 
 // Triangles first .. first + count - 1 of a draw, split into consecutive ranges, one per thread:
@@ -35,6 +51,7 @@ void RunVertexJob(void* context, int thread, int threadCount) {
 struct SetupJob {
   const ClipStageState* clip;
   const ClipVertex* vertices;
+  const std::uint8_t* codes;  // the vertices' out-codes
   const WORD* indices;  // null: the vertices are the triangle list
   DWORD first, count;
   RecordedFrame* frame;
@@ -50,7 +67,7 @@ void RunSetupJob(void* context, int thread, int threadCount) {
     DWORD i = 3 * t;
     DWORD a = job.indices ? job.indices[i] : i, b = job.indices ? job.indices[i + 1] : i + 1;
     DWORD c = job.indices ? job.indices[i + 2] : i + 2;
-    ClipTriangle(*job.clip, v[a], v[b], v[c], out);
+    ClipTriangle(*job.clip, v[a], v[b], v[c], job.codes[a], job.codes[b], job.codes[c], out);
   }
 }
 
@@ -125,12 +142,17 @@ HRESULT Device::PrepareTextures(std::array<const TextureImage*, 2>& out) {
   return D3D_OK;
 }
 
-void Device::TransformVertices(const D3DVERTEX* vertices, DWORD count) {
-  if (clipVertices_.size() < count) clipVertices_.resize(count);
+void Device::TransformVertices(const D3DVERTEX* vertices, DWORD count, const WORD* indices, DWORD triangles) {
+  drawVertices_.Prepare(count);
   VertexStageState vertexState = MakeVertexStage(state_);
-  VertexJob job{&vertexState, vertices, clipVertices_.data(), count};
-  if (count >= kParallelVertices) workers_.Run(RunVertexJob, &job);
-  else RunVertexJob(&job, 0, 1);
+  VertexJob job{&vertexState, vertices, &drawVertices_, count};
+  const bool shared = count >= kParallelVertices;
+  if (shared) workers_.Run(RunPlaceJob, &job);
+  else RunPlaceJob(&job, 0, 1);
+  if (!vertexState.lighting) return;
+  FlagVerticesInView(drawVertices_.codes.data(), indices, 0, triangles, drawVertices_.wanted.data());
+  if (shared) workers_.Run(RunLightJob, &job);
+  else RunLightJob(&job, 0, 1);
 }
 
 void Device::SetUpTriangles(const ClipStageState& clip, const WORD* indices, DWORD first, DWORD count,
@@ -138,7 +160,7 @@ void Device::SetUpTriangles(const ClipStageState& clip, const WORD* indices, DWO
   const int threads = count >= kParallelTriangles ? workers_.ThreadCount() : 1;
   std::array<std::size_t, RecordedFrame::kMaxLists> starts{};
   for (int t = 0; t < threads; ++t) starts[static_cast<std::size_t>(t)] = frame_.List(t).size();
-  SetupJob job{&clip, clipVertices_.data(), indices, first, count, &frame_};
+  SetupJob job{&clip, drawVertices_.clip.data(), drawVertices_.codes.data(), indices, first, count, &frame_};
   if (threads > 1) workers_.Run(RunSetupJob, &job);
   else RunSetupJob(&job, 0, 1);
   for (int t = 0; t < threads; ++t) frame_.AddTriangles(draw, t, starts[static_cast<std::size_t>(t)], frame_.List(t).size());
@@ -172,7 +194,7 @@ HRESULT Device::Draw(const D3DVERTEX* vertices, DWORD vertexCount, const WORD* i
   }
   // The kept draws came first: their triangles go to the tiles before this one's.
   pending_.Resolve(frame_, workers_);
-  TransformVertices(vertices, vertexCount);
+  TransformVertices(vertices, vertexCount, indices, triangles);
   for (DWORD first = 0; first < triangles; first += kSetupBatch) {
     SetUpTriangles(clip, indices, first, std::min(kSetupBatch, triangles - first), draw);
   }

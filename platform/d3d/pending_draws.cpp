@@ -19,7 +19,7 @@ void Reserve(std::vector<T>& v, std::size_t more, std::size_t first) {
 
 }  // namespace
 
-PendingDraws::PendingDraws(int threads) : clipVertices_(static_cast<std::size_t>(threads)) {}
+PendingDraws::PendingDraws(int threads) : drawVertices_(static_cast<std::size_t>(threads)) {}
 
 PendingDraws::~PendingDraws() { Settle(); }
 
@@ -78,17 +78,17 @@ void PendingDraws::SetUp(std::size_t index, int thread) {
   // By the storage's address: the caller may be appending to the vectors meanwhile.
   Draw& draw = draws_.data()[index];
   std::vector<TriangleSetup>& out = frame_->List(thread);
-  std::vector<ClipVertex>& clipVertices = clipVertices_[static_cast<std::size_t>(thread)];
-  if (clipVertices.size() < draw.vertexCount) clipVertices.resize(draw.vertexCount);
-  ProcessVertices(draw.vertexState, vertices_.data() + draw.firstVertex, static_cast<int>(draw.vertexCount),
-                  clipVertices.data());
+  DrawVertices& vertices = drawVertices_[static_cast<std::size_t>(thread)];
   const WORD* indices = draw.indexed ? indices_.data() + draw.firstIndex : nullptr;
-  const ClipVertex* v = clipVertices.data();
+  ProcessDrawVertices(draw.vertexState, vertices_.data() + draw.firstVertex, draw.vertexCount, indices, draw.triangles,
+                      vertices);
+  const ClipVertex* v = vertices.clip.data();
+  const std::uint8_t* codes = vertices.codes.data();
   draw.list = thread;
   draw.from = out.size();
   for (std::uint32_t i = 0; i < 3 * draw.triangles; i += 3) {
     std::uint32_t a = indices ? indices[i] : i, b = indices ? indices[i + 1] : i + 1, c = indices ? indices[i + 2] : i + 2;
-    ClipTriangle(draw.clip, v[a], v[b], v[c], out);
+    ClipTriangle(draw.clip, v[a], v[b], v[c], codes[a], codes[b], codes[c], out);
   }
   draw.to = out.size();
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/d3d/clip_stage.h"
+#include "platform/d3d/draw_vertices.h"
 #include "platform/d3d/recorded_frame.h"
 #include "platform/d3d/render_workers.h"
 #include "platform/d3d/vertex_stage.h"
@@ -66,7 +67,7 @@ class PendingDraws {
   std::vector<Draw> draws_;
   std::vector<D3DVERTEX> vertices_;
   std::vector<WORD> indices_;
-  std::vector<std::vector<ClipVertex>> clipVertices_;  // each render thread's
+  std::vector<DrawVertices> drawVertices_;  // each render thread's
   RecordedFrame* frame_ = nullptr;  // the kept draws' frame
   // The threads setting up beside the caller (null: none); they end when told to or when no
   // draw came for a while.

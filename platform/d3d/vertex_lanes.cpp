@@ -142,6 +142,14 @@ Float4 LinearFog(const VertexStageState& s, Float4 depth) {
   return Clamp01(f);
 }
 
+// The four vertices after the world-view transform.
+Vector4 EyePositions(const VertexStageState& s, const D3DVERTEX* in) {
+  const D3DMATRIX& w = s.worldView;
+  Float4 x{in[0].x, in[1].x, in[2].x, in[3].x}, y{in[0].y, in[1].y, in[2].y, in[3].y};
+  Float4 z{in[0].z, in[1].z, in[2].z, in[3].z};
+  return Transform3(x, y, z, w._11, w._21, w._31, w._41, w._12, w._22, w._32, w._42, w._13, w._23, w._33, w._43);
+}
+
 }  // namespace
 
 bool TakesFourAtATime(const VertexStageState& s) {
@@ -152,17 +160,17 @@ bool TakesFourAtATime(const VertexStageState& s) {
   return true;
 }
 
-void ProcessFourVertices(const VertexStageState& s, const D3DVERTEX* in, ClipVertex* out) {
-  const D3DMATRIX& w = s.worldView;
+void PlaceFourVertices(const VertexStageState& s, const D3DVERTEX* in, ClipVertex* out, std::uint8_t* codes) {
   const D3DMATRIX& p = s.projection;
-  const auto& n = s.normalMatrix;
-  Float4 x{in[0].x, in[1].x, in[2].x, in[3].x}, y{in[0].y, in[1].y, in[2].y, in[3].y};
-  Float4 z{in[0].z, in[1].z, in[2].z, in[3].z};
-  Vector4 eye = Transform3(x, y, z, w._11, w._21, w._31, w._41, w._12, w._22, w._32, w._42, w._13, w._23, w._33, w._43);
+  const Vector4 eye = EyePositions(s, in);
   Vector4 clip = Transform3(eye.x, eye.y, eye.z, p._11, p._21, p._31, p._41, p._12, p._22, p._32, p._42, p._13, p._23,
                             p._33, p._43);
   Float4 clipW = eye.x * p._14 + eye.y * p._24 + eye.z * p._34 + p._44;
   Float4 fog = LinearFog(s, eye.z);
+  // OutCode's planes in its bit order: w + (-z) is w - z, and 0 + z compares with 0 as z does.
+  const Mask4 outside = ((clip.z < Splat(0)) & 1) | ((clipW - clip.z < Splat(0)) & 2) | ((clipW + clip.x < Splat(0)) & 4) |
+                        ((clipW - clip.x < Splat(0)) & 8) | ((clipW + clip.y < Splat(0)) & 16) |
+                        ((clipW - clip.y < Splat(0)) & 32);
   for (int lane = 0; lane < 4; ++lane) {
     ClipVertex& o = out[lane];
     o.x = clip.x[lane];
@@ -174,13 +182,23 @@ void ProcessFourVertices(const VertexStageState& s, const D3DVERTEX* in, ClipVer
     o.fog = fog[lane];
     o.diffuse = {1, 1, 1, 1};
     o.specular = {0, 0, 0, 0};
+    codes[lane] = static_cast<std::uint8_t>(outside[lane]);
   }
-  if (!s.lighting) return;
+}
+
+void LightFourVertices(const VertexStageState& s, const D3DVERTEX* in, ClipVertex* out) {
+  const auto& n = s.normalMatrix;
   Float4 nx{in[0].nx, in[1].nx, in[2].nx, in[3].nx}, ny{in[0].ny, in[1].ny, in[2].ny, in[3].ny};
   Float4 nz{in[0].nz, in[1].nz, in[2].nz, in[3].nz};
   Vector4 normal = Normalized(
       {nx * n[0] + ny * n[3] + nz * n[6], nx * n[1] + ny * n[4] + nz * n[7], nx * n[2] + ny * n[5] + nz * n[8]});
-  LightVertices(s, eye, normal, out);
+  LightVertices(s, EyePositions(s, in), normal, out);
+}
+
+void ProcessFourVertices(const VertexStageState& s, const D3DVERTEX* in, ClipVertex* out) {
+  std::uint8_t codes[4];
+  PlaceFourVertices(s, in, out, codes);
+  if (s.lighting) LightFourVertices(s, in, out);
 }
 
 }  // namespace d3d

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include "platform/d3d/clip_stage.h"
 
 namespace d3d {
 namespace {
@@ -131,6 +134,29 @@ void LightVertex(const VertexStageState& s, const D3DVECTOR& position, const D3D
                   clamp(specularSum.b * m.specular.b), 0};
 }
 
+D3DVECTOR EyePosition(const VertexStageState& s, const D3DVERTEX& v) { return TransformPoint(s.worldView, {v.x, v.y, v.z}); }
+
+void PlaceVertex(const VertexStageState& s, const D3DVERTEX& v, ClipVertex& o) {
+  const D3DMATRIX& p = s.projection;
+  const D3DVECTOR eye = EyePosition(s, v);
+  o.x = eye.x * p._11 + eye.y * p._21 + eye.z * p._31 + p._41;
+  o.y = eye.x * p._12 + eye.y * p._22 + eye.z * p._32 + p._42;
+  o.z = eye.x * p._13 + eye.y * p._23 + eye.z * p._33 + p._43;
+  o.w = eye.x * p._14 + eye.y * p._24 + eye.z * p._34 + p._44;
+  o.u = v.tu;
+  o.v = v.tv;
+  o.diffuse = {1, 1, 1, 1};
+  o.specular = {0, 0, 0, 0};
+  o.fog = FogFactor(s.fogMode, eye.z, s.fogStart, s.fogEnd, s.fogDensity);
+}
+
+void LightOneVertex(const VertexStageState& s, const D3DVERTEX& v, ClipVertex& o) {
+  const auto& n = s.normalMatrix;
+  D3DVECTOR normal = Normalized({v.nx * n[0] + v.ny * n[3] + v.nz * n[6], v.nx * n[1] + v.ny * n[4] + v.nz * n[7],
+                                 v.nx * n[2] + v.ny * n[5] + v.nz * n[8]});
+  LightVertex(s, EyePosition(s, v), normal, o);
+}
+
 }  // namespace
 
 D3DMATRIX MultiplyMatrices(const D3DMATRIX& a, const D3DMATRIX& b) {
@@ -174,28 +200,35 @@ void ProcessVertices(const VertexStageState& s, const D3DVERTEX* in, int count, 
 }
 
 void ProcessVerticesScalar(const VertexStageState& s, const D3DVERTEX* in, int count, ClipVertex* out) {
-  const D3DMATRIX& p = s.projection;
-  const auto& n = s.normalMatrix;
   for (int i = 0; i < count; ++i) {
-    const D3DVERTEX& v = in[i];
-    D3DVECTOR eye = TransformPoint(s.worldView, {v.x, v.y, v.z});
-    ClipVertex& o = out[i];
-    o.x = eye.x * p._11 + eye.y * p._21 + eye.z * p._31 + p._41;
-    o.y = eye.x * p._12 + eye.y * p._22 + eye.z * p._32 + p._42;
-    o.z = eye.x * p._13 + eye.y * p._23 + eye.z * p._33 + p._43;
-    o.w = eye.x * p._14 + eye.y * p._24 + eye.z * p._34 + p._44;
-    o.u = v.tu;
-    o.v = v.tv;
-    if (s.lighting) {
-      D3DVECTOR normal = Normalized({v.nx * n[0] + v.ny * n[3] + v.nz * n[6], v.nx * n[1] + v.ny * n[4] + v.nz * n[7],
-                                     v.nx * n[2] + v.ny * n[5] + v.nz * n[8]});
-      LightVertex(s, eye, normal, o);
-    } else {
-      o.diffuse = {1, 1, 1, 1};
-      o.specular = {0, 0, 0, 0};
-    }
-    o.fog = FogFactor(s.fogMode, eye.z, s.fogStart, s.fogEnd, s.fogDensity);
+    PlaceVertex(s, in[i], out[i]);
+    if (s.lighting) LightOneVertex(s, in[i], out[i]);
   }
+}
+
+void PlaceVertices(const VertexStageState& s, const D3DVERTEX* in, int count, ClipVertex* out, std::uint8_t* codes) {
+  int done = 0;
+  if (TakesFourAtATime(s))
+    for (; done + 4 <= count; done += 4) PlaceFourVertices(s, in + done, out + done, codes + done);
+  for (; done < count; ++done) {
+    PlaceVertex(s, in[done], out[done]);
+    codes[done] = static_cast<std::uint8_t>(OutCode(out[done]));
+  }
+}
+
+void LightWantedVertices(const VertexStageState& s, const D3DVERTEX* in, int count, const std::uint8_t* wanted,
+                         ClipVertex* out) {
+  if (!s.lighting) return;
+  int done = 0;
+  if (TakesFourAtATime(s)) {
+    for (; done + 4 <= count; done += 4) {
+      std::uint32_t four;
+      std::memcpy(&four, wanted + done, sizeof(four));
+      if (four != 0) LightFourVertices(s, in + done, out + done);
+    }
+  }
+  for (; done < count; ++done)
+    if (wanted[done]) LightOneVertex(s, in[done], out[done]);
 }
 
 }  // namespace d3d

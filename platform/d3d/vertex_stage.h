@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "platform/d3d/d3dtypes.h"
 #include "platform/d3d/pipeline_types.h"
@@ -52,10 +53,22 @@ void ProcessVertices(const VertexStageState& state, const D3DVERTEX* in, int cou
 // The scalar reference of ProcessVertices, one vertex after the other.
 void ProcessVerticesScalar(const VertexStageState& state, const D3DVERTEX* in, int count, ClipVertex* out);
 
+// ProcessVertices in two halves, so that a draw whose triangles mostly lie outside the view lights
+// only the vertices it draws. PlaceVertices transforms and fogs every vertex, leaves it unlit
+// (white, no specular) and gives its out-code (OutCode of the clip stage) in `codes`;
+// LightWantedVertices then lights the vertices flagged in `wanted` (and the others of their
+// groups of four). Every vertex it lights comes out as ProcessVertices gives it.
+void PlaceVertices(const VertexStageState& state, const D3DVERTEX* in, int count, ClipVertex* out, std::uint8_t* codes);
+void LightWantedVertices(const VertexStageState& state, const D3DVERTEX* in, int count, const std::uint8_t* wanted,
+                         ClipVertex* out);
+
 // Whether the state's lights and fog are the kinds ProcessFourVertices handles (vertex_lanes.cpp):
 // directional and point lights, no fog or linear fog.
 bool TakesFourAtATime(const VertexStageState& state);
 void ProcessFourVertices(const VertexStageState& state, const D3DVERTEX* in, ClipVertex* out);
+// Its two halves, as PlaceVertices and LightWantedVertices take them.
+void PlaceFourVertices(const VertexStageState& state, const D3DVERTEX* in, ClipVertex* out, std::uint8_t* codes);
+void LightFourVertices(const VertexStageState& state, const D3DVERTEX* in, ClipVertex* out);
 
 // Fog factor (1 = clear, 0 = fog colour) for a view-space depth.
 float FogFactor(FogMode mode, float depth, float start, float end, float density);

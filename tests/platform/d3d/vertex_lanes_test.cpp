@@ -6,10 +6,13 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "platform/d3d/clip_stage.h"
 #include "platform/d3d/vertex_stage.h"
 
 namespace d3d {
@@ -153,6 +156,66 @@ TEST(VertexStage, FourAtATimeGivesTheScalarBits) {
       for (int i = 0; i < count; ++i)
         ExpectSameBits(c, expected[static_cast<std::size_t>(i)], actual[static_cast<std::size_t>(i)], i);
     }
+  }
+}
+
+// Placing every vertex and lighting only the wanted ones: the wanted come out as the scalar
+// reference gives them, the others so or placed but unlit, and every out-code is the clip stage's.
+TEST(VertexStage, PlacedVerticesLitWhereWantedGiveTheScalarBits) {
+  for (const Case& c : Cases()) {
+    VertexStageState s = StateFor(c);
+    VertexStageState unlit = s;
+    unlit.lighting = false;
+    for (int count : {4, 7, 61}) {
+      std::vector<D3DVERTEX> in = Vertices(count);
+      std::vector<ClipVertex> lit(in.size()), placed(in.size()), actual(in.size());
+      ProcessVerticesScalar(s, in.data(), count, lit.data());
+      ProcessVerticesScalar(unlit, in.data(), count, placed.data());
+      // Lone wanted vertices, runs of them, and groups of four with none.
+      std::vector<std::uint8_t> codes(in.size()), wanted(in.size());
+      for (int i = 0; i < count; ++i) wanted[static_cast<std::size_t>(i)] = i % 11 == 2 || (i / 8) % 3 == 1;
+      PlaceVertices(s, in.data(), count, actual.data(), codes.data());
+      LightWantedVertices(s, in.data(), count, wanted.data(), actual.data());
+      for (int i = 0; i < count; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        // A vertex nobody wants may be lit along with others of its group: either is right.
+        const bool asLit = std::memcmp(&actual[at], &lit[at], sizeof(ClipVertex)) == 0;
+        ExpectSameBits(c, wanted[at] || asLit ? lit[at] : placed[at], actual[at], i);
+        EXPECT_EQ(codes[at], OutCode(lit[at])) << c.what << ": vertex " << i;
+      }
+    }
+  }
+}
+
+// Out-codes four at a time and one at a time against the clip stage's, for points on and about
+// every plane of the view volume (the transforms leave clip coordinates as the points are, w 1).
+TEST(VertexStage, OutCodesOfPlacedVerticesAreTheClipStagesOnEveryPlane) {
+  D3DMATRIX identity = Scaled(1, 1, 1);
+  D3DMATERIAL7 material;
+  VertexStageState s = MakeVertexStageState(identity, identity, identity, material, nullptr, 0);
+  const float nan = std::numeric_limits<float>::quiet_NaN(), tiny = 1e-7f;
+  std::vector<D3DVERTEX> in;
+  for (float x : {-1.0f - tiny, -1.0f, 0.0f, -0.0f, 1.0f, 1.0f + tiny, nan})
+    for (float y : {-1.0f - tiny, -1.0f, 0.0f, 1.0f, 1.0f + tiny, nan})
+      for (float z : {-tiny, -0.0f, 0.0f, 0.5f, 1.0f, 1.0f + tiny, nan}) in.push_back({x, y, z, 0, 0, 1, 0, 0});
+  const int count = static_cast<int>(in.size());
+  std::vector<ClipVertex> out(in.size());
+  std::vector<std::uint8_t> codes(in.size());
+  PlaceVertices(s, in.data(), count, out.data(), codes.data());
+  for (int i = 0; i < count; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    const unsigned expected = OutCode(out[at]);
+    EXPECT_EQ(codes[at], expected) << "(" << in[at].x << ", " << in[at].y << ", " << in[at].z << ")";
+    std::uint8_t one;
+    PlaceVertices(s, &in[at], 1, &out[at], &one);
+    EXPECT_EQ(one, expected) << "one at a time: (" << in[at].x << ", " << in[at].y << ", " << in[at].z << ")";
+  }
+  // The planes in their bits: near, far, left, right, bottom, top.
+  ClipVertex v;
+  for (auto [x, y, z, code] : {std::tuple{0.0f, 0.0f, -0.5f, 1u}, {0.0f, 0.0f, 2.0f, 2u}, {-2.0f, 0.0f, 0.5f, 4u},
+                               {2.0f, 0.0f, 0.5f, 8u}, {0.0f, -2.0f, 0.5f, 16u}, {0.0f, 2.0f, 0.5f, 32u}}) {
+    v.x = x, v.y = y, v.z = z, v.w = 1;
+    EXPECT_EQ(OutCode(v), code) << x << ", " << y << ", " << z;
   }
 }
 
