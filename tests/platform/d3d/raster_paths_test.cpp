@@ -43,7 +43,9 @@ void BusyScene(Harness& h) {
   h.device->SetTexture(0, texture.Get());
   h.device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTFG_LINEAR);
   h.device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTFN_LINEAR);
-  auto opaque = RandomTriangles(300, 1);
+  // Enough vertices for the vertex stage to be shared out among the render threads; some of the
+  // triangles lie outside the view, their vertices unlit.
+  auto opaque = RandomTriangles(800, 1);
   Draw(h.device.Get(), opaque);
   h.device->SetRenderState(D3DRENDERSTATE_ALPHATESTENABLE, 1);
   h.device->SetRenderState(D3DRENDERSTATE_ALPHAFUNC, D3DCMP_GREATEREQUAL);
