@@ -16,6 +16,7 @@
 #include "platform/d3d/d3d.h"
 #include "platform/d3d/device_state.h"
 #include "platform/d3d/draw_vertices.h"
+#include "platform/d3d/frame_drawing.h"
 #include "platform/d3d/pending_draws.h"
 #include "platform/d3d/recorded_frame.h"
 #include "platform/d3d/render_workers.h"
@@ -104,10 +105,12 @@ class Device final : public win::ComObject<IDirect3DDevice7>, private ddraw::Pen
   // any other target is filled in at once (the result is that of filling in).
   HRESULT Recorded();
   // Fills in everything recorded and forgets it.
-  HRESULT Flush();
+  // Fills in the recorded frame, making `copyOut` as it goes when the frame is drawn at all.
+  HRESULT Flush(FrameCopyOut* copyOut = nullptr);
   // The same where nobody waits for the result: a failure is reported by the scene's end.
-  void FlushKeepingError();
+  void FlushKeepingError(FrameCopyOut* copyOut = nullptr);
   void FinishPendingDrawing(const ddraw::Surface& wanted) override;
+  bool FinishPendingDrawingInto(const ddraw::Surface& wanted, const ddraw::CopyOut& copy, win::RECT& written) override;
   bool TakeCopy(const ddraw::OwedCopy& copy) override;
   void SetSurfaceHooks(ddraw::PendingDrawing* owner);
   // The recording of copies ends where a draw or clear comes after them: they are filled in first.

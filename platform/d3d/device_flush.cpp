@@ -55,8 +55,8 @@ HRESULT Device::Recorded() {
   return D3D_OK;
 }
 
-void Device::FlushKeepingError() {
-  HRESULT hr = Flush();
+void Device::FlushKeepingError(FrameCopyOut* copyOut) {
+  HRESULT hr = Flush(copyOut);
   if (FAILED(hr) && SUCCEEDED(flushError_)) flushError_ = hr;
 }
 
@@ -66,7 +66,20 @@ void Device::FinishPendingDrawing(const ddraw::Surface& wanted) {
   if (&wanted == ownZBuffer_) PayOwedDepth();
 }
 
-HRESULT Device::Flush() {
+// A frame copied out of the target (to the screen, at a flip) is copied tile by tile on the render
+// threads, each tile as soon as it is drawn, instead of whole on the caller's afterwards.
+bool Device::FinishPendingDrawingInto(const ddraw::Surface& wanted, const ddraw::CopyOut& copy, win::RECT& written) {
+  if (&wanted != ownTarget_) {
+    FinishPendingDrawing(wanted);
+    return false;
+  }
+  FrameCopyOut out{copy};
+  FlushKeepingError(&out);
+  if (out.made) written = out.written;
+  return out.made;
+}
+
+HRESULT Device::Flush(FrameCopyOut* copyOut) {
   // Off first: our own locks below must not come back here.
   if (hooked_) SetSurfaceHooks(nullptr);
   PayOwedDepth();
@@ -77,7 +90,7 @@ HRESULT Device::Flush() {
   if (SUCCEEDED(hr)) {
     frame_.SetTargets(locked.color, locked.depth);
     const bool hides = frame_.HideUnderCopies(coveredEnds_);
-    DrawRecordedFrame(frame_, workers_);
+    DrawRecordedFrame(frame_, workers_, copyOut);
     UnlockTargets(locked);
     if (hides && ownZBuffer_ && frame_.HidableDepthWrites()) {
       // Kept until the z-buffer is wanted or cleared whole (PayOwedDepth, ForgiveOwedDepth).

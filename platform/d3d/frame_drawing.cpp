@@ -13,7 +13,30 @@ struct FrameJob {
   FramePass pass;
   std::vector<int> order;
   std::atomic<std::size_t> next{0};
+  const ddraw::CopyOut* copyOut = nullptr;
+  std::vector<win::RECT> written;  // by the copy out, per tile
 };
+
+// The part of the copy out whose source lies in the tile, once the tile is drawn.
+win::RECT CopyTileOut(const ddraw::CopyOut& copy, const TileRect& tile) {
+  const win::LONG dx = copy.to.left - copy.from.left, dy = copy.to.top - copy.from.top;
+  const win::RECT part = gdi::Intersect(copy.clip, win::RECT{tile.x0 + dx, tile.y0 + dy, tile.x1 + dx, tile.y1 + dy});
+  if (gdi::IsEmpty(part)) return {};
+  return gdi::CopyPixels(copy.target, copy.targetCodec, copy.to, part, gdi::PixelSource{copy.sourcePixels, copy.sourceCodec},
+                         copy.from, copy.options);
+}
+
+// The smallest rectangle holding every non-empty one of `rects`.
+win::RECT Hull(const std::vector<win::RECT>& rects) {
+  win::RECT hull{};
+  for (const win::RECT& r : rects) {
+    if (gdi::IsEmpty(r)) continue;
+    hull = gdi::IsEmpty(hull) ? r
+                              : win::RECT{std::min(hull.left, r.left), std::min(hull.top, r.top), std::max(hull.right, r.right),
+                                          std::max(hull.bottom, r.bottom)};
+  }
+  return hull;
+}
 
 // Tiles cost very different amounts (sky against a tree), so they are handed out as the threads
 // come for them, the costliest first: the threads then finish close together, the cheap tiles at
@@ -22,8 +45,11 @@ void RunFrameJob(void* context, int, int) {
   auto& job = *static_cast<FrameJob*>(context);
   SpanBuffers buffers{};
   for (std::size_t i = job.next.fetch_add(1, std::memory_order_relaxed); i < job.order.size();
-       i = job.next.fetch_add(1, std::memory_order_relaxed))
-    DrawTile(*job.frame, job.order[i], buffers, job.pass);
+       i = job.next.fetch_add(1, std::memory_order_relaxed)) {
+    const int tile = job.order[i];
+    DrawTile(*job.frame, tile, buffers, job.pass);
+    if (job.copyOut) job.written[static_cast<std::size_t>(tile)] = CopyTileOut(*job.copyOut, job.frame->Tile(tile));
+  }
 }
 
 void PrefetchTriangle(const TriangleSetup& t) {
@@ -70,8 +96,10 @@ std::int64_t VisibleShare(const VisibleColumns* visible, const TileRect& rect) {
   return shown * 256 / std::max(1, (rect.x1 - rect.x0) * (rect.y1 - rect.y0));
 }
 
-void RunTiles(const RecordedFrame& frame, FramePass pass, RenderWorkers& workers) {
-  FrameJob job{&frame, pass, std::vector<int>(static_cast<std::size_t>(frame.TileCount()))};
+void RunTiles(const RecordedFrame& frame, FramePass pass, RenderWorkers& workers, FrameCopyOut* copyOut = nullptr) {
+  const auto tiles = static_cast<std::size_t>(frame.TileCount());
+  FrameJob job{&frame, pass, std::vector<int>(tiles), {0}, copyOut ? &copyOut->copy : nullptr,
+               std::vector<win::RECT>(copyOut ? tiles : 0)};
   std::vector<std::int64_t> costs(job.order.size());
   for (std::size_t i = 0; i < job.order.size(); ++i) {
     job.order[i] = static_cast<int>(i);
@@ -80,6 +108,9 @@ void RunTiles(const RecordedFrame& frame, FramePass pass, RenderWorkers& workers
   }
   std::stable_sort(job.order.begin(), job.order.end(), [&costs](int a, int b) { return costs[a] > costs[b]; });
   workers.Run(RunFrameJob, &job);
+  if (!copyOut) return;
+  copyOut->made = true;
+  copyOut->written = Hull(job.written);
 }
 
 }  // namespace
@@ -110,7 +141,9 @@ void DrawTile(const RecordedFrame& frame, int tile, SpanBuffers& buffers, FrameP
   }
 }
 
-void DrawRecordedFrame(const RecordedFrame& frame, RenderWorkers& workers) { RunTiles(frame, FramePass::kPicture, workers); }
+void DrawRecordedFrame(const RecordedFrame& frame, RenderWorkers& workers, FrameCopyOut* copyOut) {
+  RunTiles(frame, FramePass::kPicture, workers, copyOut);
+}
 
 void DrawOwedDepth(const RecordedFrame& frame, RenderWorkers& workers) { RunTiles(frame, FramePass::kOwedDepth, workers); }
 

@@ -4,11 +4,21 @@
 
 #include "platform/d3d/recorded_frame.h"
 #include "platform/d3d/render_workers.h"
+#include "platform/ddraw/pending_drawing.h"
 
 namespace d3d {
 
-// Draws every tile of `frame` into the targets it was given (RecordedFrame::SetTargets).
-void DrawRecordedFrame(const RecordedFrame& frame, RenderWorkers& workers);
+// A copy out of the frame's colour target (`copy.from` in the target's coordinates), made tile
+// by tile as each tile is drawn; then `made`, with the rectangle written in `written`.
+struct FrameCopyOut {
+  const ddraw::CopyOut& copy;
+  bool made = false;
+  win::RECT written{};
+};
+
+// Draws every tile of `frame` into the targets it was given (RecordedFrame::SetTargets), and makes
+// the copy out, if any, as the tiles are done.
+void DrawRecordedFrame(const RecordedFrame& frame, RenderWorkers& workers, FrameCopyOut* copyOut = nullptr);
 
 // Draws the depth that `frame`'s drawing left out under its copies (RecordedFrame::HideUnderCopies),
 // after it was drawn and before anything else reached its z-buffer. Its colour target receives

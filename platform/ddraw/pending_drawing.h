@@ -24,11 +24,31 @@ struct OwedCopy {
   gdi::CopyOptions options;
 };
 
+// An unstretched copy (`to` and `from` of one size) out of a surface owed drawing onto an outside
+// buffer, such as the screen's pixels: gdi::CopyPixels(target, targetCodec, to, clip, source,
+// from, options).
+struct CopyOut {
+  const gdi::PixelBuffer& target;
+  const gdi::PixelCodec& targetCodec;
+  const gdi::PixelBuffer& sourcePixels;
+  const gdi::PixelCodec& sourceCodec;
+  win::RECT to, clip, from;
+  gdi::CopyOptions options;
+};
+
 class PendingDrawing {
  public:
   // Fills in everything recorded so far, for surface `wanted` whose pixels are wanted; called
   // with that surface's hook already taken off.
   virtual void FinishPendingDrawing(const Surface& wanted) = 0;
+  // The same for a `wanted` that is then copied out: the owner may make the copy part by part as
+  // it fills the pixels in. True when it made the copy, with the rectangle written in `written`;
+  // false when the caller is to make it.
+  virtual bool FinishPendingDrawingInto(const Surface& wanted, const CopyOut& copy, win::RECT& written) {
+    (void)copy, (void)written;
+    FinishPendingDrawing(wanted);
+    return false;
+  }
   // Whether the copy joined the recording; if not, the drawing is finished and the copy made at once.
   virtual bool TakeCopy(const OwedCopy& copy) = 0;
 

@@ -59,6 +59,12 @@ void Surface::SettleOwedDrawing() {
   owner->FinishPendingDrawing(*this);
 }
 
+bool Surface::SettleOwedDrawingInto(const CopyOut& copy, win::RECT& written) {
+  if (!pendingDrawing_) return false;
+  PendingDrawing* owner = std::exchange(pendingDrawing_, nullptr);
+  return owner->FinishPendingDrawingInto(*this, copy, written);
+}
+
 bool Surface::Lost() const { return spec_.losable && generation_ != device_->display->ModeGeneration(); }
 
 HRESULT Surface::IsLost() { return Lost() ? DDERR_SURFACELOST : DD_OK; }

@@ -86,6 +86,9 @@ class Surface final : public win::ComObject<IDirectDrawSurface7> {
   void SettlePixels();
   // Has only the drawing owed to the pixels done: for a path that reads them.
   void SettleOwedDrawing();
+  // The same for a path that copies them out: true when the owner made the copy (see
+  // PendingDrawing::FinishPendingDrawingInto).
+  bool SettleOwedDrawingInto(const CopyOut& copy, win::RECT& written);
   // Whether the copy onto this surface joined the recording that it is owed.
   bool CopyJoinsOwedDrawing(Surface& source, const win::RECT& to, const win::RECT& from, const gdi::CopyOptions& options);
   bool Busy() const { return locked_ || dcOut_; }

@@ -13,7 +13,8 @@ bool Inside(const win::RECT& inner, const win::RECT& outer) {
 
 HRESULT Surface::CheckBlitSource(Surface* source) {
   if (!source) return DDERR_INVALIDOBJECT;
-  source->SettleOwedDrawing();
+  // A copy to the screen has the drawing done as it copies (CopyToScreen).
+  if (!spec_.screen) source->SettleOwedDrawing();
   if (source->Lost()) return DDERR_SURFACELOST;
   if (source->spec_.screen) return DDERR_UNSUPPORTED;  // the screen cannot be read back
   if (source->Busy() || Busy()) return DDERR_SURFACEBUSY;
@@ -137,18 +138,30 @@ win::RECT Offset(const win::RECT& r, LONG dx, LONG dy) { return {r.left + dx, r.
 // `to` is in screen coordinates; only the part over the window's client area is drawn.
 HRESULT Surface::CopyToScreen(Surface& source, const win::RECT& to, const win::RECT& from, const gdi::CopyOptions& options) {
   HWND window = PresentationWindow();
-  if (!window) return DD_OK;  // no window: the blit went to a screen nobody sees
-  const win::RECT client = window->ClientRectOnScreen();
-  if (gdi::IsEmpty(gdi::Intersect(to, client))) return DD_OK;
+  const win::RECT client = window ? window->ClientRectOnScreen() : win::RECT{};
+  // No window, or none where the copy lands: the blit went to a screen nobody sees.
+  if (!window || gdi::IsEmpty(gdi::Intersect(to, client))) {
+    source.SettleOwedDrawing();
+    return DD_OK;
+  }
   const gdi::PixelBuffer target = ClientBuffer(window->LockClientPixels());
   if (!target.bits) {
+    source.SettleOwedDrawing();
     window->PresentClientPixels(win::RECT{});
     return DD_OK;
   }
   const gdi::PixelCodec targetCodec(target.format);
   const win::RECT local = Offset(to, -client.left, -client.top);
-  const win::RECT dirty = gdi::CopyPixels(target, targetCodec, local, gdi::Bounds(target),
-                                          gdi::PixelSource{source.pixels_, source.codec_}, from, options);
+  // A frame still owed is copied out by its owner as it fills it in, where the copy is unstretched.
+  const CopyOut copy{target, targetCodec, source.pixels_, source.codec_, local, gdi::Bounds(target), from, options};
+  win::RECT dirty{};
+  const bool unstretched = local.Width() == from.Width() && local.Height() == from.Height();
+  if (unstretched && source.SettleOwedDrawingInto(copy, dirty)) {
+    window->PresentClientPixels(dirty);
+    return DD_OK;
+  }
+  source.SettleOwedDrawing();
+  dirty = gdi::CopyPixels(target, targetCodec, local, gdi::Bounds(target), gdi::PixelSource{source.pixels_, source.codec_}, from, options);
   window->PresentClientPixels(dirty);
   return DD_OK;
 }

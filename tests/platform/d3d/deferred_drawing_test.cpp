@@ -133,6 +133,66 @@ TEST_F(DeferredDrawingTest, WritersInTheMiddleOfASceneLieBetweenTheDraws) {
 }
 
 // Drawing that no scene end and no reader asked for is filled in all the same.
+// A window on a fixed place of the screen whose client pixels the test reads.
+class ScreenWindow : public win::Window {
+ public:
+  explicit ScreenWindow(win::RECT onScreen) : rect_(onScreen), pixels_(static_cast<std::size_t>(onScreen.Width()) * onScreen.Height()) {}
+  win::RECT ClientRectOnScreen() const override { return rect_; }
+  win::ClientPixels LockClientPixels() override {
+    return {reinterpret_cast<std::uint8_t*>(pixels_.data()), rect_.Width() * 4, rect_.Width(), rect_.Height()};
+  }
+  void PresentClientPixels(const win::RECT& dirty) override {
+    ++presents;
+    lastDirty = dirty;
+  }
+  void Invalidate(bool) override {}
+  std::uint32_t& At(int x, int y) { return pixels_[static_cast<std::size_t>(y) * rect_.Width() + x]; }
+
+  int presents = 0;
+  win::RECT lastDirty{};
+
+ private:
+  win::RECT rect_;
+  std::vector<std::uint32_t> pixels_;
+};
+
+// A frame still owed goes to the screen tile by tile as the tiles are drawn: the window shows what
+// the target holds, for the whole target, for a copy hanging over the window's corner and for a
+// part of the target across several tiles; nothing outside the copy changes.
+TEST_F(DeferredDrawingTest, CopiesToTheScreenShowWhatTheTargetHolds) {
+  constexpr int kLeft = 50, kTop = 40;
+  ScreenWindow window({kLeft, kTop, kLeft + static_cast<int>(kWidth), kTop + static_cast<int>(kHeight)});
+  auto primary = surfaces_.CreatePrimary(window);
+  struct Copy {
+    win::RECT to, from, dirty;  // on the screen, in the target, in the window
+  };
+  const int w = kWidth, h = kHeight;
+  for (const Copy& c : {Copy{{kLeft, kTop, kLeft + w, kTop + h}, {0, 0, w, h}, {0, 0, w, h}},
+                        Copy{{20, 30, 20 + w, 30 + h}, {0, 0, w, h}, {0, 0, w - 30, h - 10}},
+                        Copy{{kLeft + 100, kTop + 50, kLeft + 220, kTop + 100}, {90, 40, 210, 90}, {100, 50, 220, 100}}}) {
+    SCOPED_TRACE(::testing::Message() << "from " << c.from.left << ", " << c.from.top << " to " << c.to.left << ", " << c.to.top);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) window.At(x, y) = 0xABABABu;
+    Scene([] {});
+    const int presents = window.presents;
+    win::RECT to = c.to, from = c.from;
+    ASSERT_EQ(primary->Blt(&to, target_.Get(), &from, ddraw::DDBLT_WAIT, nullptr), ddraw::DD_OK);
+    EXPECT_EQ(window.presents, presents + 1);
+    EXPECT_EQ(window.lastDirty, c.dirty);
+    EXPECT_EQ(Pixel(target_.Get(), kLeftX, kProbeY), kRed);
+    const win::LONG dx = c.from.left - (c.to.left - kLeft), dy = c.from.top - (c.to.top - kTop);
+    int wrong = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const bool copied = x >= c.dirty.left && x < c.dirty.right && y >= c.dirty.top && y < c.dirty.bottom;
+        const std::uint32_t expected = copied ? Pixel(target_.Get(), x + dx, y + dy) : 0xABABABu;
+        wrong += (window.At(x, y) & 0xFFFFFFu) != expected;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST_F(DeferredDrawingTest, ReleasingTheDeviceFillsInWhatItRecorded) {
   ASSERT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kClear, 1, 0), D3D_OK);
   ASSERT_EQ(device_->BeginScene(), D3D_OK);

@@ -30,6 +30,17 @@ win::ComPtr<ddraw::IDirectDrawSurface7> OwnSurfaces::CreateSurface(DWORD width, 
   return surface;
 }
 
+win::ComPtr<ddraw::IDirectDrawSurface7> OwnSurfaces::CreatePrimary(win::Window& window) {
+  EXPECT_EQ(directDraw_->SetCooperativeLevel(&window, ddraw::DDSCL_NORMAL), ddraw::DD_OK);
+  ddraw::DDSURFACEDESC2 desc;
+  desc.dwSize = ddraw::kSurfaceDescSize;
+  desc.dwFlags = ddraw::DDSD_CAPS;
+  desc.ddsCaps.dwCaps = ddraw::DDSCAPS_PRIMARYSURFACE;
+  win::ComPtr<ddraw::IDirectDrawSurface7> surface;
+  EXPECT_EQ(directDraw_->CreateSurface(&desc, surface.ReleaseAndGetAddressOf(), nullptr), ddraw::DD_OK);
+  return surface;
+}
+
 win::ComPtr<ddraw::IDirectDrawSurface7> OwnSurfaces::AttachZBuffer(ddraw::IDirectDrawSurface7* target, DWORD width,
                                                                   DWORD height) {
   ddraw::DDSURFACEDESC2 desc;

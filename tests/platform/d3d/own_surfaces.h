@@ -18,6 +18,8 @@ class OwnSurfaces {
   // A 16-bit z-buffer attached to `target`.
   win::ComPtr<ddraw::IDirectDrawSurface7> AttachZBuffer(ddraw::IDirectDrawSurface7* target, DWORD width, DWORD height);
   win::ComPtr<IDirect3DDevice7> CreateDevice(ddraw::IDirectDrawSurface7* target);
+  // The windowed primary surface (the screen), showing in `window` (the cooperative window).
+  win::ComPtr<ddraw::IDirectDrawSurface7> CreatePrimary(win::Window& window);
 
  private:
   ddraw::ScopedDisplaySystem machine_;
