@@ -24,8 +24,9 @@ struct VertexJob {
   DWORD count;
 };
 
+// Runs `stage` on the calling thread's range of the vertices.
 template <class Stage>
-void ForThreadsRange(const VertexJob& job, int thread, int threadCount, Stage stage) {
+void ForOwnRange(const VertexJob& job, int thread, int threadCount, Stage stage) {
   DWORD begin = job.count * static_cast<DWORD>(thread) / static_cast<DWORD>(threadCount);
   DWORD end = job.count * static_cast<DWORD>(thread + 1) / static_cast<DWORD>(threadCount);
   stage(begin, static_cast<int>(end - begin));
@@ -33,14 +34,14 @@ void ForThreadsRange(const VertexJob& job, int thread, int threadCount, Stage st
 
 void RunPlaceJob(void* context, int thread, int threadCount) {
   const auto& job = *static_cast<const VertexJob*>(context);
-  ForThreadsRange(job, thread, threadCount, [&job](DWORD begin, int count) {
+  ForOwnRange(job, thread, threadCount, [&job](DWORD begin, int count) {
     PlaceVertices(*job.state, job.in + begin, count, job.out->clip.data() + begin, job.out->codes.data() + begin);
   });
 }
 
 void RunLightJob(void* context, int thread, int threadCount) {
   const auto& job = *static_cast<const VertexJob*>(context);
-  ForThreadsRange(job, thread, threadCount, [&job](DWORD begin, int count) {
+  ForOwnRange(job, thread, threadCount, [&job](DWORD begin, int count) {
     LightWantedVertices(*job.state, job.in + begin, count, job.out->wanted.data() + begin, job.out->clip.data() + begin);
   });
 }

@@ -44,8 +44,7 @@ class PendingDrawing {
   // The same for a `wanted` that is then copied out: the owner may make the copy part by part as
   // it fills the pixels in. True when it made the copy, with the rectangle written in `written`;
   // false when the caller is to make it.
-  virtual bool FinishPendingDrawingInto(const Surface& wanted, const CopyOut& copy, win::RECT& written) {
-    (void)copy, (void)written;
+  virtual bool FinishPendingDrawingInto(const Surface& wanted, const CopyOut& /*copy*/, win::RECT& /*written*/) {
     FinishPendingDrawing(wanted);
     return false;
   }
