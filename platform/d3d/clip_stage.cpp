@@ -153,9 +153,9 @@ void ClipTriangle(const ClipStageState& state, const ClipVertex& a, const ClipVe
   ClipTriangle(state, a, b, c, OutCode(a), OutCode(b), OutCode(c), out);
 }
 
-void FlagVerticesInView(const std::uint8_t* codes, const std::uint16_t* indices, std::uint32_t firstTriangle, std::uint32_t triangles,
+void FlagVerticesInView(const std::uint8_t* codes, const std::uint16_t* indices, std::uint32_t triangles,
                         std::uint8_t* wanted) {
-  for (std::uint32_t t = firstTriangle; t < firstTriangle + triangles; ++t) {
+  for (std::uint32_t t = 0; t < triangles; ++t) {
     const std::uint32_t i = 3 * t;
     const std::uint32_t a = indices ? indices[i] : i, b = indices ? indices[i + 1] : i + 1, c = indices ? indices[i + 2] : i + 2;
     if (codes[a] & codes[b] & codes[c]) continue;

@@ -36,7 +36,7 @@ void ClipTriangle(const ClipStageState& state, const ClipVertex& a, const ClipVe
 // wholly outside one plane by the vertices' out-codes `codes`. Triangle t has the vertices
 // indices[3t], indices[3t + 1] and indices[3t + 2] (no indices: 3t, 3t + 1 and 3t + 2); flags
 // of other vertices are left as they are.
-void FlagVerticesInView(const std::uint8_t* codes, const std::uint16_t* indices, std::uint32_t firstTriangle, std::uint32_t triangles,
+void FlagVerticesInView(const std::uint8_t* codes, const std::uint16_t* indices, std::uint32_t triangles,
                         std::uint8_t* wanted);
 
 }  // namespace d3d

@@ -143,17 +143,16 @@ HRESULT Device::PrepareTextures(std::array<const TextureImage*, 2>& out) {
   return D3D_OK;
 }
 
+// ProcessDrawVertices with its placing and its lighting each shared among the render threads.
 void Device::TransformVertices(const D3DVERTEX* vertices, DWORD count, const WORD* indices, DWORD triangles) {
-  drawVertices_.Prepare(count);
   VertexStageState vertexState = MakeVertexStage(state_);
+  if (count < kParallelVertices) return ProcessDrawVertices(vertexState, vertices, count, indices, triangles, drawVertices_);
+  drawVertices_.Prepare(count);
   VertexJob job{&vertexState, vertices, &drawVertices_, count};
-  const bool shared = count >= kParallelVertices;
-  if (shared) workers_.Run(RunPlaceJob, &job);
-  else RunPlaceJob(&job, 0, 1);
+  workers_.Run(RunPlaceJob, &job);
   if (!vertexState.lighting) return;
-  FlagVerticesInView(drawVertices_.codes.data(), indices, 0, triangles, drawVertices_.wanted.data());
-  if (shared) workers_.Run(RunLightJob, &job);
-  else RunLightJob(&job, 0, 1);
+  FlagVerticesInView(drawVertices_.codes.data(), indices, triangles, drawVertices_.wanted.data());
+  workers_.Run(RunLightJob, &job);
 }
 
 void Device::SetUpTriangles(const ClipStageState& clip, const WORD* indices, DWORD first, DWORD count,

@@ -20,7 +20,7 @@ void ProcessDrawVertices(const VertexStageState& state, const D3DVERTEX* in, std
   out.Prepare(count);
   PlaceVertices(state, in, static_cast<int>(count), out.clip.data(), out.codes.data());
   if (!state.lighting) return;
-  FlagVerticesInView(out.codes.data(), indices, 0, triangles, out.wanted.data());
+  FlagVerticesInView(out.codes.data(), indices, triangles, out.wanted.data());
   LightWantedVertices(state, in, static_cast<int>(count), out.wanted.data(), out.clip.data());
 }
 

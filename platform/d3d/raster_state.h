@@ -32,7 +32,7 @@ struct DepthTarget {
 // (empty when the surface has none; otherwise followed by three bytes of padding),
 // `unkeyedColumns` tells where in each row the unkeyed texels lie (built when keyed), and
 // `texelPairs` holds the texels again as the 16-pixel filter reads them (see BuildTexelPairs;
-// the top level only).
+// the top level of a texture whose sides are powers of two only).
 struct TextureLevel {
   int width = 0, height = 0;
   std::vector<std::uint32_t> texels;
