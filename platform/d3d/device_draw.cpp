@@ -2,6 +2,7 @@
 // across the render threads for large meshes), clipping and setup in batches, and the recording
 // of the batches' triangles for the tiles; small draws are kept for later (PendingDraws).
 #include <algorithm>
+#include <atomic>
 
 #include "platform/d3d/clip_stage.h"
 #include "platform/d3d/device.h"
@@ -15,40 +16,54 @@ constexpr DWORD kSetupBatch = 4096;        // triangles clipped and set up befor
 constexpr DWORD kParallelTriangles = 256;  // fewer are set up on the calling thread alone
 constexpr DWORD kParallelVertices = 2048;
 
-// The vertex stage split into consecutive ranges of vertices, one per thread: first every vertex
-// placed, then, once the triangles in view are known, the ones they use lit.
+// The vertex stage in chunks of consecutive vertices that the threads take as they come for them:
+// first every vertex placed, then, once the triangles in view are known, the ones they use lit.
+// Taken, not dealt out: the vertices in view, the only ones lit, bunch in a part of the mesh, and
+// the two processors do not run vector code equally fast.
+constexpr DWORD kVertexChunk = 512;
+
 struct VertexJob {
   const VertexStageState* state;
   const D3DVERTEX* in;
   DrawVertices* out;
   DWORD count;
+  std::atomic<DWORD> next{0};
 };
 
-// Runs `stage` on the calling thread's range of the vertices.
+// Runs `stage` on every chunk of the vertices that the calling thread takes.
 template <class Stage>
-void ForOwnRange(const VertexJob& job, int thread, int threadCount, Stage stage) {
-  DWORD begin = job.count * static_cast<DWORD>(thread) / static_cast<DWORD>(threadCount);
-  DWORD end = job.count * static_cast<DWORD>(thread + 1) / static_cast<DWORD>(threadCount);
-  stage(begin, static_cast<int>(end - begin));
+void ForChunksTaken(VertexJob& job, Stage stage) {
+  for (DWORD begin = job.next.fetch_add(kVertexChunk, std::memory_order_relaxed); begin < job.count;
+       begin = job.next.fetch_add(kVertexChunk, std::memory_order_relaxed)) {
+    stage(begin, static_cast<int>(std::min(kVertexChunk, job.count - begin)));
+  }
 }
 
-void RunPlaceJob(void* context, int thread, int threadCount) {
-  const auto& job = *static_cast<const VertexJob*>(context);
-  ForOwnRange(job, thread, threadCount, [&job](DWORD begin, int count) {
+void RunPlaceJob(void* context, int, int) {
+  auto& job = *static_cast<VertexJob*>(context);
+  ForChunksTaken(job, [&job](DWORD begin, int count) {
     PlaceVertices(*job.state, job.in + begin, count, job.out->clip.data() + begin, job.out->codes.data() + begin);
   });
 }
 
-void RunLightJob(void* context, int thread, int threadCount) {
-  const auto& job = *static_cast<const VertexJob*>(context);
-  ForOwnRange(job, thread, threadCount, [&job](DWORD begin, int count) {
+void RunLightJob(void* context, int, int) {
+  auto& job = *static_cast<VertexJob*>(context);
+  ForChunksTaken(job, [&job](DWORD begin, int count) {
     LightWantedVertices(*job.state, job.in + begin, count, job.out->wanted.data() + begin, job.out->clip.data() + begin);
   });
 }
 
-// Triangles first .. first + count - 1 of a draw, split into consecutive ranges, one per thread:
-// each thread's setups are appended to its own list of the frame, and the new parts of the lists
-// taken in thread order keep the triangles in submission order.
+// Triangles first .. first + count - 1 of a draw, in chunks that the threads take as they come for
+// them (the triangles out of view cost next to nothing, and they bunch): each thread appends its
+// setups to its own list of the frame, and the chunks' parts of the lists, taken in chunk order,
+// keep the triangles in submission order.
+constexpr DWORD kSetupChunk = 256;
+
+struct SetupChunk {
+  int list;
+  std::size_t from, to;
+};
+
 struct SetupJob {
   const ClipStageState* clip;
   const ClipVertex* vertices;
@@ -56,19 +71,28 @@ struct SetupJob {
   const WORD* indices;  // null: the vertices are the triangle list
   DWORD first, count;
   RecordedFrame* frame;
+  std::atomic<DWORD> next{0};
+  std::vector<SetupChunk>* chunks;  // one per chunk of the triangles
 };
 
-void RunSetupJob(void* context, int thread, int threadCount) {
-  const auto& job = *static_cast<const SetupJob*>(context);
-  DWORD begin = job.first + job.count * static_cast<DWORD>(thread) / static_cast<DWORD>(threadCount);
-  DWORD end = job.first + job.count * static_cast<DWORD>(thread + 1) / static_cast<DWORD>(threadCount);
-  std::vector<TriangleSetup>& out = job.frame->List(thread);
+void SetUpChunk(const SetupJob& job, DWORD begin, DWORD end, std::vector<TriangleSetup>& out) {
   const ClipVertex* v = job.vertices;
   for (DWORD t = begin; t < end; ++t) {
     DWORD i = 3 * t;
     DWORD a = job.indices ? job.indices[i] : i, b = job.indices ? job.indices[i + 1] : i + 1;
     DWORD c = job.indices ? job.indices[i + 2] : i + 2;
     ClipTriangle(*job.clip, v[a], v[b], v[c], job.codes[a], job.codes[b], job.codes[c], out);
+  }
+}
+
+void RunSetupJob(void* context, int thread, int) {
+  auto& job = *static_cast<SetupJob*>(context);
+  std::vector<TriangleSetup>& out = job.frame->List(thread);
+  for (DWORD begin = job.next.fetch_add(kSetupChunk, std::memory_order_relaxed); begin < job.count;
+       begin = job.next.fetch_add(kSetupChunk, std::memory_order_relaxed)) {
+    const std::size_t from = out.size();
+    SetUpChunk(job, job.first + begin, job.first + std::min(job.count, begin + kSetupChunk), out);
+    (*job.chunks)[begin / kSetupChunk] = {thread, from, out.size()};
   }
 }
 
@@ -148,22 +172,21 @@ void Device::TransformVertices(const D3DVERTEX* vertices, DWORD count, const WOR
   VertexStageState vertexState = MakeVertexStage(state_);
   if (count < kParallelVertices) return ProcessDrawVertices(vertexState, vertices, count, indices, triangles, drawVertices_);
   drawVertices_.Prepare(count);
-  VertexJob job{&vertexState, vertices, &drawVertices_, count};
-  workers_.Run(RunPlaceJob, &job);
+  VertexJob place{&vertexState, vertices, &drawVertices_, count};
+  workers_.Run(RunPlaceJob, &place);
   if (!vertexState.lighting) return;
   FlagVerticesInView(drawVertices_.codes.data(), indices, triangles, drawVertices_.wanted.data());
-  workers_.Run(RunLightJob, &job);
+  VertexJob light{&vertexState, vertices, &drawVertices_, count};
+  workers_.Run(RunLightJob, &light);
 }
 
 void Device::SetUpTriangles(const ClipStageState& clip, const WORD* indices, DWORD first, DWORD count,
                             std::uint32_t draw) {
-  const int threads = count >= kParallelTriangles ? workers_.ThreadCount() : 1;
-  std::array<std::size_t, RecordedFrame::kMaxLists> starts{};
-  for (int t = 0; t < threads; ++t) starts[static_cast<std::size_t>(t)] = frame_.List(t).size();
-  SetupJob job{&clip, drawVertices_.clip.data(), drawVertices_.codes.data(), indices, first, count, &frame_};
-  if (threads > 1) workers_.Run(RunSetupJob, &job);
+  std::vector<SetupChunk> chunks((count + kSetupChunk - 1) / kSetupChunk);
+  SetupJob job{&clip, drawVertices_.clip.data(), drawVertices_.codes.data(), indices, first, count, &frame_, {0}, &chunks};
+  if (count >= kParallelTriangles) workers_.Run(RunSetupJob, &job);
   else RunSetupJob(&job, 0, 1);
-  for (int t = 0; t < threads; ++t) frame_.AddTriangles(draw, t, starts[static_cast<std::size_t>(t)], frame_.List(t).size());
+  for (const SetupChunk& chunk : chunks) frame_.AddTriangles(draw, chunk.list, chunk.from, chunk.to);
 }
 
 // A draw too small to share out is kept for later where more threads than one draw and the

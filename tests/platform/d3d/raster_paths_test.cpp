@@ -53,7 +53,8 @@ void BusyScene(Harness& h) {
   h.device->SetRenderState(D3DRENDERSTATE_ALPHABLENDENABLE, 1);
   h.device->SetRenderState(D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA);
   h.device->SetRenderState(D3DRENDERSTATE_DESTBLEND, D3DBLEND_INVSRCALPHA);
-  auto blended = RandomTriangles(300, 2);
+  // Blended over each other, in many chunks of the shared set-up: their order shows.
+  auto blended = RandomTriangles(1500, 2);
   Draw(h.device.Get(), blended);
 }
 
