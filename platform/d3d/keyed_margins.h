@@ -17,4 +17,9 @@ enum class MarginResult { kAllKeyed, kNarrowed };
 // unkeyed. The level must be keyed (`unkeyedColumns` built) and addressed by wrapping.
 MarginResult NarrowToUnkeyedColumns(const TextureLevel& level, const TriangleSetup& t, SpanPosition& span);
 
+// NarrowToUnkeyedColumns on rows[0 .. count - 1], rows of one triangle, dropping the rows it finds
+// all keyed and keeping the order of the others; returns how many are left. Many rows at once
+// cost far less than one by one.
+int NarrowRowsToUnkeyedColumns(const TextureLevel& level, const TriangleSetup& t, SpanPosition* rows, int count);
+
 }  // namespace d3d

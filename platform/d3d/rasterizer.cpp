@@ -58,30 +58,63 @@ bool HiddenRow(const DrawContext& context, const TriangleSetup& t, const SpanPos
   return !AnyDepthAtLeast(depth + row.x, row.count, nearest - 1);
 }
 
-// A draw of the fused pass hands all its spans to the kernels at once: a triangle's rows are mostly
-// a single short span each, and the calls around each span cost as much as its pixels.
-void RasterizeFusedRows(const DrawContext& context, const TriangleSetup& t, int first, int last, const RowExtent* extents,
-                        std::int64_t left, std::int64_t right, const SpanFilter* filter, SpanBuffers& buffers) {
-  constexpr int kBatch = 256;
-  FusedRowSpan spans[kBatch];
-  int count = 0;
+// The spans of the fused pass, handed to the kernels many at once: a triangle's rows are mostly a
+// single short span each, and the calls around each span cost as much as its pixels.
+class FusedSpans {
+ public:
+  FusedSpans(const DrawContext& context, const TriangleSetup& t, const SpanFilter* filter, SpanBuffers& buffers)
+      : context_(context), t_(t), filter_(filter), buffers_(buffers) {}
+  ~FusedSpans() {
+    if (count_ > 0) ShadeFusedRows(context_, t_, spans_, count_, buffers_);
+  }
+
+  void AddRow(const SpanPosition& row) {
+    for (int x = row.x; x < row.x + row.count; x += kSpanMax) {
+      const int n = std::min(kSpanMax, row.x + row.count - x);
+      if (filter_ && !filter_->Draws(row.y, x, n)) continue;
+      spans_[count_++] = {x, row.y, n};
+      if (count_ == kBatch) ShadeFusedRows(context_, t_, spans_, std::exchange(count_, 0), buffers_);
+    }
+  }
+
+ private:
+  static constexpr int kBatch = 256;
+  const DrawContext& context_;
+  const TriangleSetup& t_;
+  const SpanFilter* filter_;
+  SpanBuffers& buffers_;
+  FusedRowSpan spans_[kBatch];
+  int count_ = 0;
+};
+
+// Calls `row` with every row of the triangle within the tile's columns that may show.
+template <class Row>
+void ForRowsShown(const DrawContext& context, const TriangleSetup& t, int first, int last, const RowExtent* extents,
+                  std::int64_t left, std::int64_t right, const SpanFilter* filter, Row row) {
   for (int y = first; y <= last; ++y) {
     const std::int64_t from = std::max(extents[y - first].first, left), to = std::min(extents[y - first].last, right);
     if (from > to) continue;
-    SpanPosition row = RowPosition(t, y, from, to);
-    if (RowHidden(filter, row)) continue;
-    // A keyed sprite's hidden rows need no key test, and its clear margins leave the row before
-    // it is cut into spans.
-    if (context.state.colorKey && context.state.depthTest && HiddenRow(context, t, row)) continue;
-    if (!NarrowToUnkeyedTexels(context, t, row)) continue;
-    for (int x = row.x; x < row.x + row.count; x += kSpanMax) {
-      const int n = std::min(kSpanMax, row.x + row.count - x);
-      if (filter && !filter->Draws(y, x, n)) continue;
-      spans[count++] = {x, y, n};
-      if (count == kBatch) ShadeFusedRows(context, t, spans, std::exchange(count, 0), buffers);
-    }
+    const SpanPosition position = RowPosition(t, y, from, to);
+    if (RowHidden(filter, position)) continue;
+    // A keyed sprite's hidden rows need no key test.
+    if (context.state.colorKey && context.state.depthTest && HiddenRow(context, t, position)) continue;
+    row(position);
   }
-  if (count > 0) ShadeFusedRows(context, t, spans, count, buffers);
+}
+
+void RasterizeFusedRows(const DrawContext& context, const TriangleSetup& t, int first, int last, const RowExtent* extents,
+                        std::int64_t left, std::int64_t right, const SpanFilter* filter, SpanBuffers& buffers) {
+  FusedSpans spans(context, t, filter, buffers);
+  if (!context.keysFromKernels) {
+    ForRowsShown(context, t, first, last, extents, left, right, filter, [&spans](const SpanPosition& row) { spans.AddRow(row); });
+    return;
+  }
+  // A keyed sprite's clear margins leave its rows, all of them at once, before they are cut into spans.
+  SpanPosition rows[kMaxTileRows];
+  int count = 0;
+  ForRowsShown(context, t, first, last, extents, left, right, filter, [&](const SpanPosition& row) { rows[count++] = row; });
+  count = NarrowRowsToUnkeyedTexels(context, t, rows, count);
+  for (int r = 0; r < count; ++r) spans.AddRow(rows[r]);
 }
 
 }  // namespace

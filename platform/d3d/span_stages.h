@@ -98,6 +98,9 @@ bool FilteredBySpanKernels(const StageState& stage);
 // Narrows a row of a triangle (any length) to the pixels that may land on unkeyed texels of the
 // draw's keyed texture, where its keys come from the span kernels; false when none may.
 bool NarrowToUnkeyedTexels(const DrawContext& c, const TriangleSetup& t, SpanPosition& row);
+// NarrowToUnkeyedTexels on rows[0 .. count - 1], dropping the rows none of whose pixels may;
+// returns how many are left, in their order.
+int NarrowRowsToUnkeyedTexels(const DrawContext& c, const TriangleSetup& t, SpanPosition* rows, int count);
 // Texture coordinates a stage already has for the span (from NearestKeysSpan), or none.
 struct KnownCoordinates {
   const float* u = nullptr;

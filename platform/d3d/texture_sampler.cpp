@@ -263,6 +263,11 @@ bool NarrowToUnkeyedTexels(const DrawContext& c, const TriangleSetup& t, SpanPos
   return NarrowToUnkeyedColumns(c.state.stages[c.keyStage].texture->levels[0], t, row) != MarginResult::kAllKeyed;
 }
 
+int NarrowRowsToUnkeyedTexels(const DrawContext& c, const TriangleSetup& t, SpanPosition* rows, int count) {
+  if (!c.keysFromKernels) return count;
+  return NarrowRowsToUnkeyedColumns(c.state.stages[c.keyStage].texture->levels[0], t, rows, count);
+}
+
 void SampleTextureSpan(const SpanKernels& kernels, const StageState& stage, bool applyKeys, const TriangleSetup& t,
                        const SpanPosition& s, std::uint8_t* mask, std::uint32_t* out, KnownCoordinates known) {
   if (SampleWithKernels(kernels, stage, applyKeys, t, s, mask, out, known)) return;

@@ -113,5 +113,46 @@ TEST(KeyedMargins, NarrowingDropsOnlyKeyedPixels) {
   EXPECT_GT(allKeyed, 500);
 }
 
+// Many rows of a triangle narrowed at once, more than one block of them, long and short, some all
+// keyed: each row left is narrowed as it is on its own, the rows found all keyed are dropped,
+// and the others keep their order.
+TEST(KeyedMargins, RowsNarrowedTogetherGiveEachRowsOwnResult) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> unit(0, 1), spread(-1, 1);
+  TextureLevel level = KeyedLevel(64, 128, true, random);
+  int dropped = 0, narrowed = 0;
+  for (int trial = 0; trial < 200; ++trial) {
+    TriangleSetup t;
+    const float rhw = 0.3f + unit(random);
+    t.planes[kAttrRhw] = {rhw, 0.003f * spread(random), 0.003f * spread(random)};
+    t.planes[kAttrUOverW] = {rhw * spread(random), 0.03f * rhw * spread(random), 0.01f * rhw * spread(random)};
+    t.planes[kAttrVOverW] = {rhw * spread(random), 0.01f * rhw * spread(random), 0.03f * rhw * spread(random)};
+    std::vector<SpanPosition> rows(1 + static_cast<std::size_t>(unit(random) * 70));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      rows[r].y = static_cast<int>(r);
+      rows[r].x = static_cast<int>(unit(random) * 20);
+      rows[r].count = r % 3 == 0 ? 1 + static_cast<int>(unit(random) * 39) : 40 + static_cast<int>(unit(random) * 200);
+      rows[r].relX = static_cast<float>(rows[r].x);
+      rows[r].relY = static_cast<float>(r);
+    }
+    std::vector<SpanPosition> want;
+    for (SpanPosition row : rows)
+      if (NarrowToUnkeyedColumns(level, t, row) == MarginResult::kNarrowed) want.push_back(row);
+    std::vector<SpanPosition> got = rows;
+    got.resize(static_cast<std::size_t>(NarrowRowsToUnkeyedColumns(level, t, got.data(), static_cast<int>(got.size()))));
+    ASSERT_EQ(got.size(), want.size()) << "trial " << trial;
+    for (std::size_t r = 0; r < got.size(); ++r) {
+      ASSERT_EQ(got[r].y, want[r].y) << "trial " << trial;
+      ASSERT_EQ(got[r].x, want[r].x) << "trial " << trial << " row " << want[r].y;
+      ASSERT_EQ(got[r].count, want[r].count) << "trial " << trial << " row " << want[r].y;
+      ASSERT_EQ(got[r].relX, want[r].relX) << "trial " << trial << " row " << want[r].y;
+    }
+    dropped += static_cast<int>(rows.size() - got.size());
+    for (std::size_t r = 0; r < got.size(); ++r) narrowed += got[r].count < rows[static_cast<std::size_t>(got[r].y)].count;
+  }
+  EXPECT_GT(dropped, 100);
+  EXPECT_GT(narrowed, 100);
+}
+
 }  // namespace
 }  // namespace d3d::testing
