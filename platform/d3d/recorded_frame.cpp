@@ -95,7 +95,7 @@ std::uint32_t RecordedFrame::AddDraw(const DrawContext& context) {
 }
 
 void RecordedFrame::AddTriangles(std::uint32_t draw, int list, std::size_t from, std::size_t to) {
-  const std::vector<TriangleSetup>& setups = lists_[static_cast<std::size_t>(list)];
+  const std::vector<TriangleSetup>& setups = lists_[static_cast<std::size_t>(list)].setups;
   const std::uint32_t base = static_cast<std::uint32_t>(list) << kPositionBits;
   for (std::size_t i = from; i < to; ++i) {
     const TriangleSetup& t = setups[i];
@@ -121,7 +121,7 @@ void RecordedFrame::Reset() {
   copies_.clear();
   firstHidable_ = 0;
   visible_.clear();
-  for (auto& list : lists_) list.clear();
+  for (auto& list : lists_) list.setups.clear();
 }
 
 }  // namespace d3d

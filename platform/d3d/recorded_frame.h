@@ -53,11 +53,11 @@ class RecordedFrame {
   // A draw's context; its triangles follow with AddTriangles. Returns the draw's index.
   std::uint32_t AddDraw(const DrawContext& context);
   // Where the setup stage appends a frame's triangles; the lists grow through the frame.
-  std::vector<TriangleSetup>& List(int list) { return lists_[static_cast<std::size_t>(list)]; }
+  std::vector<TriangleSetup>& List(int list) { return lists_[static_cast<std::size_t>(list)].setups; }
   // Sorts the triangles of list `list` at positions from .. to - 1 into the tiles, for draw `draw`.
   void AddTriangles(std::uint32_t draw, int list, std::size_t from, std::size_t to);
   const TriangleSetup& Triangle(std::uint32_t triangle) const {
-    return lists_[triangle >> kPositionBits][triangle & kPositionMask];
+    return lists_[triangle >> kPositionBits].setups[triangle & kPositionMask];
   }
 
   int TileCount() const { return columns_ * rows_; }
@@ -107,7 +107,11 @@ class RecordedFrame {
   std::vector<RecordedCopy> copies_;
   std::uint32_t firstHidable_ = 0;   // the first draw after the last clear
   std::vector<VisibleColumns> visible_;  // by row, once HideUnderCopies left pixels out
-  std::vector<std::vector<TriangleSetup>> lists_;  // the triangles, as the setup stage made them
+  // A setup thread's list, on cache lines of its own: the threads append to theirs side by side.
+  struct alignas(64) SetupList {
+    std::vector<TriangleSetup> setups;
+  };
+  std::vector<SetupList> lists_;  // the triangles, as the setup stage made them
   ColorTarget color_;
   DepthTarget depth_;
 };
