@@ -11,6 +11,7 @@
 
 #include "platform/d3d/d3d.h"
 #include "platform/ddraw/display_system.h"
+#include "platform/win/process_heap.h"
 #include "render_scene.h"
 
 #ifdef ZZ_BENCH_OSMESA
@@ -204,6 +205,7 @@ void PrintSummary() {
 }  // namespace bench
 
 int main(int argc, char** argv) {
+  win::PrepareProcessHeap();  // as the demo's program does
   benchmark::Initialize(&argc, argv);
   bench::SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -20,6 +20,7 @@
 #include "platform/display/capture_display.h"
 #include "platform/display/sdl_display.h"
 #include "platform/win/message_box.h"
+#include "platform/win/process_heap.h"
 #include "platform/win/resources.h"
 
 namespace {
@@ -132,6 +133,7 @@ int RunBench(const Options& o, std::chrono::steady_clock::time_point start) {
 
 int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
+  win::PrepareProcessHeap();
   std::optional<Options> options = ParseOptions(argc, argv);
   if (!options) return 2;
   if (options->help) return std::fputs(kUsage, stdout), 0;
