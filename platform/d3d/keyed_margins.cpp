@@ -113,12 +113,12 @@ bool NarrowRow(const RowEnds& e, double kStart, double kEnd, SpanPosition& span)
 // out may be rows itself or lie before it. Returns how many rows it wrote.
 int NarrowBlock(const TextureLevel& level, const TriangleSetup& t, const SpanPosition* rows, int count, SpanPosition* out) {
   // The rows worth narrowing, by their place in the block.
-  int places[kBlock], long_ = 0;
+  int places[kBlock], longRows = 0;
   for (int i = 0; i < count; ++i)
-    if (rows[i].count >= kShortestNarrowed) places[long_++] = i;
+    if (rows[i].count >= kShortestNarrowed) places[longRows++] = i;
   RowEnds ends[kBlock];
-  for (int j = 0; j < long_; ++j) FindEnds(level, t, rows[places[j]], ends[j]);
-  for (int j = 0; j < long_; ++j)
+  for (int j = 0; j < longRows; ++j) FindEnds(level, t, rows[places[j]], ends[j]);
+  for (int j = 0; j < longRows; ++j)
     if (ends[j].next == RowEnds::Next::kSolve) FindKeptCoordinates(level, ends[j]);
   // The pixel index k at which the coordinate reaches a value: width (a + b k) / (c + d k) = value,
   // with c + d k the row's 1/w. Solved for every row, needed or not, again for the divisions.
@@ -126,7 +126,7 @@ int NarrowBlock(const TextureLevel& level, const TriangleSetup& t, const SpanPos
   const AttributePlane& pu = t.planes[kAttrUOverW];
   const double width = level.width;
   double kStart[kBlock], kEnd[kBlock];
-  for (int j = 0; j < long_; ++j) {
+  for (int j = 0; j < longRows; ++j) {
     const RowEnds& e = ends[j];
     kStart[j] = (e.startValue * e.rhw0 - width * e.a) / (width * pu.dx - e.startValue * pw.dx);
     kEnd[j] = (e.endValue * e.rhw0 - width * e.a) / (width * pu.dx - e.endValue * pw.dx);
@@ -135,7 +135,7 @@ int NarrowBlock(const TextureLevel& level, const TriangleSetup& t, const SpanPos
   for (int i = 0, j = 0; i < count; ++i) {
     SpanPosition span = rows[i];
     bool left = true;
-    if (j < long_ && places[j] == i) {
+    if (j < longRows && places[j] == i) {
       left = ends[j].next == RowEnds::Next::kWhole ||
              (ends[j].next == RowEnds::Next::kSolve && NarrowRow(ends[j], kStart[j], kEnd[j], span));
       ++j;

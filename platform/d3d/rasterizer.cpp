@@ -64,9 +64,6 @@ class FusedSpans {
  public:
   FusedSpans(const DrawContext& context, const TriangleSetup& t, const SpanFilter* filter, SpanBuffers& buffers)
       : context_(context), t_(t), filter_(filter), buffers_(buffers) {}
-  ~FusedSpans() {
-    if (count_ > 0) ShadeFusedRows(context_, t_, spans_, count_, buffers_);
-  }
 
   void AddRow(const SpanPosition& row) {
     for (int x = row.x; x < row.x + row.count; x += kSpanMax) {
@@ -75,6 +72,11 @@ class FusedSpans {
       spans_[count_++] = {x, row.y, n};
       if (count_ == kBatch) ShadeFusedRows(context_, t_, spans_, std::exchange(count_, 0), buffers_);
     }
+  }
+
+  // Draws the spans still held.
+  void Finish() {
+    if (count_ > 0) ShadeFusedRows(context_, t_, spans_, std::exchange(count_, 0), buffers_);
   }
 
  private:
@@ -107,7 +109,7 @@ void RasterizeFusedRows(const DrawContext& context, const TriangleSetup& t, int 
   FusedSpans spans(context, t, filter, buffers);
   if (!context.keysFromKernels) {
     ForRowsShown(context, t, first, last, extents, left, right, filter, [&spans](const SpanPosition& row) { spans.AddRow(row); });
-    return;
+    return spans.Finish();
   }
   // A keyed sprite's clear margins leave its rows, all of them at once, before they are cut into spans.
   SpanPosition rows[kMaxTileRows];
@@ -115,6 +117,7 @@ void RasterizeFusedRows(const DrawContext& context, const TriangleSetup& t, int 
   ForRowsShown(context, t, first, last, extents, left, right, filter, [&](const SpanPosition& row) { rows[count++] = row; });
   count = NarrowRowsToUnkeyedTexels(context, t, rows, count);
   for (int r = 0; r < count; ++r) spans.AddRow(rows[r]);
+  spans.Finish();
 }
 
 }  // namespace
