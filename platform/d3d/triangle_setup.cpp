@@ -48,12 +48,15 @@ void MakePlanes(const ScreenVertex* v[3], const FixedPoint p[3], int originX, in
   const double dx1 = (p[1].x - p[0].x) * inv, dy1 = (p[1].y - p[0].y) * inv;
   const double dx2 = (p[2].x - p[0].x) * inv, dy2 = (p[2].y - p[0].y) * inv;
   const double det = dx1 * dy2 - dx2 * dy1;
+  // One division for all 24 gradients: in double, the product with the reciprocal is within an
+  // ulp of the quotient, far below what the float planes keep.
+  const double perDet = 1.0 / det;
   const auto a0 = AttributesOf(*v[0]), a1 = AttributesOf(*v[1]), a2 = AttributesOf(*v[2]);
   double at0[kAttributeCount], ddx[kAttributeCount], ddy[kAttributeCount];
   for (int k = 0; k < kAttributeCount; ++k) {
     double d1 = a1[k] - a0[k], d2 = a2[k] - a0[k];  // differences in float, as the vertices hold them
-    ddx[k] = (d1 * dy2 - d2 * dy1) / det;
-    ddy[k] = (d2 * dx1 - d1 * dx2) / det;
+    ddx[k] = (d1 * dy2 - d2 * dy1) * perDet;
+    ddy[k] = (d2 * dx1 - d1 * dx2) * perDet;
     at0[k] = a0[k] - ddx[k] * x0 - ddy[k] * y0;
   }
   for (int k = 0; k < kAttributeCount; ++k)
