@@ -6,6 +6,10 @@
 #include <cmath>
 #include <utility>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace d3d {
 namespace {
 
@@ -13,9 +17,19 @@ struct FixedPoint {
   std::int64_t x, y;
 };
 
+// Rounds to the nearest integer in the current rounding mode, as std::lrint does, without the
+// library call that lrint costs where errno must be kept.
+std::int64_t RoundToInteger(float f) {
+#if defined(__SSE__)
+  return _mm_cvtss_si64(_mm_set_ss(f));
+#else
+  return std::lrint(f);
+#endif
+}
+
 FixedPoint Snap(const ScreenVertex& v) {
   constexpr float scale = 1 << kSubpixelBits;
-  return {static_cast<std::int64_t>(std::lrint(v.x * scale)), static_cast<std::int64_t>(std::lrint(v.y * scale))};
+  return {RoundToInteger(v.x * scale), RoundToInteger(v.y * scale)};
 }
 
 // E(p) = (xj - xi) * (py - yi) - (yj - yi) * (px - xi) on fixed-point positions, rewritten for
