@@ -153,6 +153,15 @@ void ClipTriangle(const ClipStageState& state, const ClipVertex& a, const ClipVe
   ClipTriangle(state, a, b, c, OutCode(a), OutCode(b), OutCode(c), out);
 }
 
+void ClipTriangles(const ClipStageState& state, const ClipVertex* vertices, const std::uint8_t* codes,
+                   const std::uint16_t* indices, std::uint32_t first, std::uint32_t end, std::vector<TriangleSetup>& out) {
+  for (std::uint32_t t = first; t < end; ++t) {
+    const std::uint32_t i = 3 * t;
+    const std::uint32_t a = indices ? indices[i] : i, b = indices ? indices[i + 1] : i + 1, c = indices ? indices[i + 2] : i + 2;
+    ClipTriangle(state, vertices[a], vertices[b], vertices[c], codes[a], codes[b], codes[c], out);
+  }
+}
+
 void FlagVerticesInView(const std::uint8_t* codes, const std::uint16_t* indices, std::uint32_t triangles,
                         std::uint8_t* wanted) {
   for (std::uint32_t t = 0; t < triangles; ++t) {

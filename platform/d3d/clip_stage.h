@@ -32,6 +32,11 @@ void ClipTriangle(const ClipStageState& state, const ClipVertex& a, const ClipVe
 void ClipTriangle(const ClipStageState& state, const ClipVertex& a, const ClipVertex& b, const ClipVertex& c,
                   unsigned codeA, unsigned codeB, unsigned codeC, std::vector<TriangleSetup>& out);
 
+// ClipTriangle for triangles first .. end - 1 of a draw, numbered as FlagVerticesInView numbers
+// them, with their vertices' out-codes `codes`.
+void ClipTriangles(const ClipStageState& state, const ClipVertex* vertices, const std::uint8_t* codes,
+                   const std::uint16_t* indices, std::uint32_t first, std::uint32_t end, std::vector<TriangleSetup>& out);
+
 // Flags in `wanted` the vertices of the triangles ClipTriangle may draw something of: those not
 // wholly outside one plane by the vertices' out-codes `codes`. Triangle t has the vertices
 // indices[3t], indices[3t + 1] and indices[3t + 2] (no indices: 3t, 3t + 1 and 3t + 2); flags

@@ -30,26 +30,28 @@ struct VertexJob {
   std::atomic<DWORD> next{0};
 };
 
-// Runs `stage` on every chunk of the vertices that the calling thread takes.
+// Calls stage(begin, count) for every chunk of 0 .. total - 1 that the calling thread takes from `next`.
 template <class Stage>
-void ForChunksTaken(VertexJob& job, Stage stage) {
-  for (DWORD begin = job.next.fetch_add(kVertexChunk, std::memory_order_relaxed); begin < job.count;
-       begin = job.next.fetch_add(kVertexChunk, std::memory_order_relaxed)) {
-    stage(begin, static_cast<int>(std::min(kVertexChunk, job.count - begin)));
+void ForChunksTaken(std::atomic<DWORD>& next, DWORD total, DWORD chunk, Stage stage) {
+  for (DWORD begin = next.fetch_add(chunk, std::memory_order_relaxed); begin < total;
+       begin = next.fetch_add(chunk, std::memory_order_relaxed)) {
+    stage(begin, std::min(chunk, total - begin));
   }
 }
 
 void RunPlaceJob(void* context, int, int) {
   auto& job = *static_cast<VertexJob*>(context);
-  ForChunksTaken(job, [&job](DWORD begin, int count) {
-    PlaceVertices(*job.state, job.in + begin, count, job.out->clip.data() + begin, job.out->codes.data() + begin);
+  ForChunksTaken(job.next, job.count, kVertexChunk, [&job](DWORD begin, DWORD count) {
+    PlaceVertices(*job.state, job.in + begin, static_cast<int>(count), job.out->clip.data() + begin,
+                  job.out->codes.data() + begin);
   });
 }
 
 void RunLightJob(void* context, int, int) {
   auto& job = *static_cast<VertexJob*>(context);
-  ForChunksTaken(job, [&job](DWORD begin, int count) {
-    LightWantedVertices(*job.state, job.in + begin, count, job.out->wanted.data() + begin, job.out->clip.data() + begin);
+  ForChunksTaken(job.next, job.count, kVertexChunk, [&job](DWORD begin, DWORD count) {
+    LightWantedVertices(*job.state, job.in + begin, static_cast<int>(count), job.out->wanted.data() + begin,
+                        job.out->clip.data() + begin);
   });
 }
 
@@ -75,25 +77,14 @@ struct SetupJob {
   std::vector<SetupChunk>* chunks;  // one per chunk of the triangles
 };
 
-void SetUpChunk(const SetupJob& job, DWORD begin, DWORD end, std::vector<TriangleSetup>& out) {
-  const ClipVertex* v = job.vertices;
-  for (DWORD t = begin; t < end; ++t) {
-    DWORD i = 3 * t;
-    DWORD a = job.indices ? job.indices[i] : i, b = job.indices ? job.indices[i + 1] : i + 1;
-    DWORD c = job.indices ? job.indices[i + 2] : i + 2;
-    ClipTriangle(*job.clip, v[a], v[b], v[c], job.codes[a], job.codes[b], job.codes[c], out);
-  }
-}
-
 void RunSetupJob(void* context, int thread, int) {
   auto& job = *static_cast<SetupJob*>(context);
   std::vector<TriangleSetup>& out = job.frame->List(thread);
-  for (DWORD begin = job.next.fetch_add(kSetupChunk, std::memory_order_relaxed); begin < job.count;
-       begin = job.next.fetch_add(kSetupChunk, std::memory_order_relaxed)) {
+  ForChunksTaken(job.next, job.count, kSetupChunk, [&](DWORD begin, DWORD count) {
     const std::size_t from = out.size();
-    SetUpChunk(job, job.first + begin, job.first + std::min(job.count, begin + kSetupChunk), out);
+    ClipTriangles(*job.clip, job.vertices, job.codes, job.indices, job.first + begin, job.first + begin + count, out);
     (*job.chunks)[begin / kSetupChunk] = {thread, from, out.size()};
-  }
+  });
 }
 
 }  // namespace

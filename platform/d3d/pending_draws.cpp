@@ -82,14 +82,9 @@ void PendingDraws::SetUp(std::size_t index, int thread) {
   const WORD* indices = draw.indexed ? indices_.data() + draw.firstIndex : nullptr;
   ProcessDrawVertices(draw.vertexState, vertices_.data() + draw.firstVertex, draw.vertexCount, indices, draw.triangles,
                       vertices);
-  const ClipVertex* v = vertices.clip.data();
-  const std::uint8_t* codes = vertices.codes.data();
   draw.list = thread;
   draw.from = out.size();
-  for (std::uint32_t i = 0; i < 3 * draw.triangles; i += 3) {
-    std::uint32_t a = indices ? indices[i] : i, b = indices ? indices[i + 1] : i + 1, c = indices ? indices[i + 2] : i + 2;
-    ClipTriangle(draw.clip, v[a], v[b], v[c], codes[a], codes[b], codes[c], out);
-  }
+  ClipTriangles(draw.clip, vertices.clip.data(), vertices.codes.data(), indices, 0, draw.triangles, out);
   draw.to = out.size();
 }
 

@@ -31,7 +31,7 @@ void PrepareProcessHeap() {
   mallopt(M_TOP_PAD, static_cast<int>(kReserve));
   // A block larger than what is left at the heap's top makes it grow by its reserve now; then the
   // free room from that block up to the new top is asked to be backed by huge pages.
-  auto* grown = static_cast<char*>(std::malloc(kHugePage));
+  void* grown = std::malloc(kHugePage);
   if (!grown) return;
   const auto from = reinterpret_cast<std::uintptr_t>(grown);
   std::free(grown);
