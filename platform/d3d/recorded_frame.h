@@ -21,9 +21,11 @@ namespace d3d {
 
 // Tiles are strips across the target, cut into even columns only where it is wider than
 // kMaxTileWidth: a row's spans stay whole (cutting them costs more than the cache gains), and a
-// strip of 32-bit colour and depth (at most 256 KB) sits in the second-level cache.
+// strip of 32-bit colour and depth (at most 512 KB) sits in the second-level cache. Strips of 64
+// rows rather than 32 start fewer triangles twice (each start of a triangle in a strip walks its
+// edges afresh), and still give two threads enough strips to finish close together.
 constexpr int kMaxTileWidth = 1024;
-constexpr int kTileHeight = 32;
+constexpr int kTileHeight = 64;
 static_assert(kTileHeight <= kMaxTileRows, "the rasterizer walks a tile's rows in one go");
 
 // One entry of a tile's list: the index of a draw and one of its triangles (see
