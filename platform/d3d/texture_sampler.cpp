@@ -258,14 +258,13 @@ void NearestKeysSpan(const SpanKernels& kernels, const TextureLevel& level, cons
   kernels.nearestKeysWrap(level.keyed.data(), level.width, level.height, u, v, s.count, keys);
 }
 
-bool NarrowToUnkeyedTexels(const DrawContext& c, const TriangleSetup& t, SpanPosition& row) {
-  if (!c.keysFromKernels) return true;
-  return NarrowToUnkeyedColumns(c.state.stages[c.keyStage].texture->levels[0], t, row) != MarginResult::kAllKeyed;
-}
-
 int NarrowRowsToUnkeyedTexels(const DrawContext& c, const TriangleSetup& t, SpanPosition* rows, int count) {
   if (!c.keysFromKernels) return count;
   return NarrowRowsToUnkeyedColumns(c.state.stages[c.keyStage].texture->levels[0], t, rows, count);
+}
+
+bool NarrowToUnkeyedTexels(const DrawContext& c, const TriangleSetup& t, SpanPosition& row) {
+  return NarrowRowsToUnkeyedTexels(c, t, &row, 1) == 1;
 }
 
 void SampleTextureSpan(const SpanKernels& kernels, const StageState& stage, bool applyKeys, const TriangleSetup& t,
