@@ -4,21 +4,42 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "tools/assetgen/music/songs.h"
 
 namespace audiotest {
 
-// A private folder for this test program's files (tests run in parallel).
-inline const std::string& ScratchFolder() {
-  static const std::string folder = [] {
+// A private folder for this test program's files (tests run in parallel), removed with
+// everything in it when the program ends.
+class ScratchDirectory {
+ public:
+  ScratchDirectory() {
     std::string pattern = std::string(ZZ_BUILD_DIR) + "/audio-test-XXXXXX";
-    return std::string(mkdtemp(pattern.data()));
-  }();
-  return folder;
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create the audio tests' scratch folder");
+    path_ = pattern;
+  }
+  ~ScratchDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+inline const std::string& ScratchFolder() {
+  static const ScratchDirectory folder;
+  return folder.Path();
 }
 
 inline std::string WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
