@@ -160,6 +160,12 @@ void DeviceFrame::Render() {
     d->DrawPrimitive(d3d::D3DPT_TRIANGLELIST, d3d::D3DFVF_VERTEX, b.back.data(), 6, 0);
   }
   d->EndScene();
+  // The pixels read back, as the demo's present reads each frame: the device fills a frame in
+  // only when its pixels are wanted, and without this it would fill two frames in one pass.
+  ddraw::DDSURFACEDESC2 desc;
+  desc.dwSize = ddraw::kSurfaceDescSize;
+  if (FAILED(target->Lock(nullptr, &desc, ddraw::DDLOCK_WAIT | ddraw::DDLOCK_READONLY, nullptr))) std::abort();
+  target->Unlock(nullptr);
 }
 
 void BM_DeviceFrame(benchmark::State& state) {
