@@ -4,13 +4,12 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "demo/assets/asset_resources.h"
+#include "demo/command_line.h"
 #include "demo/main_form.h"
 #include "demo/version_gate.h"
 #include "platform/app/application.h"
@@ -33,40 +32,13 @@ constexpr const char* kUsage =
     "Without options the demo opens its window on the X display ($DISPLAY).\n"
     "  --capture DIR  run without a display on a virtual 60 Hz clock; every frame is written as\n"
     "                 DIR/frame-00001.png onwards and the music as DIR/audio.wav\n"
-    "  --frames N     stop the capture after N frames\n"
+    "  --frames N     stop the capture after N frames (0: run until the program closes)\n"
     "  --input FILE   play input events: one per line, FRAME key NAME | key ctrl+NAME |\n"
     "                 move X Y | down X Y | up X Y (client coordinates)\n"
     "  --bench N      render N frames headless, frame limiter off, nothing written; prints\n"
     "                 frames, fps, first_frame_ms and peak_rss_mb\n"
     "Keys: Escape quits; Up/Down scroll the text viewer; Ctrl+D debug line; Ctrl+F frame limiter.\n"
     "Mouse: the buttons on the frame switch views and songs; drag anywhere else to move the window.\n";
-
-struct Options {
-  std::string captureFolder;
-  int frames = 0;
-  std::string inputFile;
-  int benchFrames = 0;
-  bool help = false, version = false;
-};
-
-std::optional<Options> ParseOptions(int argc, char** argv) {
-  Options o;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (arg == "--help" || arg == "-h") o.help = true;
-    else if (arg == "--version") o.version = true;
-    else if (arg == "--capture" && hasValue) o.captureFolder = argv[++i];
-    else if (arg == "--frames" && hasValue) o.frames = std::atoi(argv[++i]);
-    else if (arg == "--input" && hasValue) o.inputFile = argv[++i];
-    else if (arg == "--bench" && hasValue) o.benchFrames = std::atoi(argv[++i]);
-    else {
-      std::fprintf(stderr, "zazodi: unknown or incomplete option '%s' (see --help)\n", arg.c_str());
-      return std::nullopt;
-    }
-  }
-  return o;
-}
 
 // The machine our DirectDraw layer presents: the screen's size at 32 bits.
 void InstallDisplaySystem(int screenWidth, int screenHeight) {
@@ -94,7 +66,7 @@ int RunDemo(std::unique_ptr<app::DisplayBackend> display, bool frameLimiter) {
   return 0;
 }
 
-std::unique_ptr<display::CaptureDisplay> MakeCaptureDisplay(const Options& o) {
+std::unique_ptr<display::CaptureDisplay> MakeCaptureDisplay(const demo::CommandLine& o) {
   display::CaptureOptions capture;
   capture.folder = o.captureFolder;
   capture.frames = o.benchFrames > 0 ? o.benchFrames : o.frames;
@@ -109,7 +81,7 @@ std::unique_ptr<display::CaptureDisplay> MakeCaptureDisplay(const Options& o) {
   return std::make_unique<display::CaptureDisplay>(capture, render);
 }
 
-int RunBench(const Options& o, std::chrono::steady_clock::time_point start) {
+int RunBench(const demo::CommandLine& o, std::chrono::steady_clock::time_point start) {
   auto display = MakeCaptureDisplay(o);
   double firstFrameMs = -1;
   std::chrono::steady_clock::time_point firstFrame;
@@ -134,14 +106,19 @@ int RunBench(const Options& o, std::chrono::steady_clock::time_point start) {
 int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   win::PrepareProcessHeap();
-  std::optional<Options> options = ParseOptions(argc, argv);
-  if (!options) return 2;
-  if (options->help) return std::fputs(kUsage, stdout), 0;
-  if (options->version) return std::puts("zazodi 1.0.0"), 0;
+  demo::CommandLine options;
+  try {
+    options = demo::ParseCommandLine(argc, argv);
+  } catch (const demo::CommandLineError& error) {
+    std::fprintf(stderr, "zazodi: %s (see --help)\n", error.what());
+    return 2;
+  }
+  if (options.help) return std::fputs(kUsage, stdout), 0;
+  if (options.version) return std::puts("zazodi 1.0.0"), 0;
   win::InstallProgramResources(&demo::AssetResources());
   try {
-    if (options->benchFrames > 0) return RunBench(*options, start);
-    if (!options->captureFolder.empty()) return RunDemo(MakeCaptureDisplay(*options), true);
+    if (options.benchFrames > 0) return RunBench(options, start);
+    if (!options.captureFolder.empty()) return RunDemo(MakeCaptureDisplay(options), true);
     if (!display::DisplayAvailable()) {
       std::puts("No display found (DISPLAY is not set or cannot be opened): run with --capture DIR to record the demo instead.");
       return 0;

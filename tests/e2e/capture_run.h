@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -16,6 +17,17 @@ class ScratchFolder {
  private:
   std::filesystem::path path_;
 };
+
+// What a run of the program printed and how it ended.
+struct ProgramRun {
+  int exitCode = -1;  // -1 when it did not exit
+  std::string output, errors;  // its standard output and standard error
+};
+
+// Runs the built program with `arguments` (each word passed on as it is) in the folder `working`,
+// without a display, audio and dialogs silenced, its temporary folder `temporary`.
+ProgramRun RunProgram(const std::vector<std::string>& arguments, const std::filesystem::path& working,
+                      const std::filesystem::path& temporary);
 
 // Runs `zazodi --capture folder --frames N --input script` without a display, audio and dialogs
 // silenced, its temporary folder inside `temporary` (default: beside `folder`); frames 0 runs until

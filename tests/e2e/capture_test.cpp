@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <set>
 
 #include "capture_run.h"
@@ -77,6 +78,47 @@ TEST(Capture, TheProgramEndsAfterTheCreditsOrAtEscapeLeavingOnlyTheSongs) {
     EXPECT_EQ(run.lastFrame, c.lastFrame);
     EXPECT_EQ(run.leftBehind, (std::set<std::string>{"song1.xm", "song2.mod", "song3.mod"}));
   }
+}
+
+bool EmptyFolder(const fs::path& folder) { return fs::is_empty(folder); }
+
+// "frames N fps F first_frame_ms T peak_rss_mb M" and a line end, the figures positive, nothing more.
+bool IsBenchLine(const std::string& text, int frames) {
+  if (text.empty() || text.back() != '\n' || text.find('\n') != text.size() - 1) return false;
+  std::istringstream words(text);
+  std::string name[4];
+  int count = 0;
+  double fps = 0, firstFrame = 0, peak = 0;
+  std::string rest;
+  words >> name[0] >> count >> name[1] >> fps >> name[2] >> firstFrame >> name[3] >> peak;
+  return words && !(words >> rest) && name[0] == "frames" && count == frames && name[1] == "fps" &&
+         name[2] == "first_frame_ms" && name[3] == "peak_rss_mb" && fps > 0 && firstFrame > 0 && peak > 0;
+}
+
+// The benchmark prints its one line of figures and writes nothing but the songs every run leaves.
+TEST(Bench, PrintsItsOneLineOfFiguresAndWritesNothing) {
+  e2e::ScratchFolder base("bench");
+  const fs::path working = base.Path() / "work", temporary = base.Path() / "tmp";
+  const e2e::ProgramRun run = e2e::RunProgram({"--bench", "5"}, working, temporary);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_TRUE(IsBenchLine(run.output, 5)) << run.output;
+  EXPECT_TRUE(EmptyFolder(working));
+  EXPECT_EQ(Inspect(working, temporary).leftBehind, (std::set<std::string>{"song1.xm", "song2.mod", "song3.mod"}));
+}
+
+// A count that is not one is refused with the reason, before anything runs: neither a benchmark
+// of some other length nor the demo in a window.
+TEST(Bench, ACountThatIsNotOneIsRefused) {
+  e2e::ScratchFolder base("bench-refused");
+  const fs::path working = base.Path() / "work", temporary = base.Path() / "tmp";
+  for (const char* count : {"2k", "0", "-3"}) {
+    const e2e::ProgramRun run = e2e::RunProgram({"--bench", count}, working, temporary);
+    EXPECT_EQ(run.exitCode, 2) << count;
+    EXPECT_EQ(run.errors, "zazodi: --bench needs a whole number from 1 up, not '" + std::string(count) + "' (see --help)\n");
+    EXPECT_EQ(run.output, "");
+  }
+  EXPECT_TRUE(EmptyFolder(working));
+  EXPECT_TRUE(EmptyFolder(temporary));
 }
 
 }  // namespace
