@@ -1,4 +1,4 @@
-// Running the built program in capture mode, headless, into a folder of the test's own.
+// Running the built program headless, in folders of the test's own: captures, benchmarks, refusals.
 #pragma once
 
 #include <filesystem>

@@ -80,8 +80,6 @@ TEST(Capture, TheProgramEndsAfterTheCreditsOrAtEscapeLeavingOnlyTheSongs) {
   }
 }
 
-bool EmptyFolder(const fs::path& folder) { return fs::is_empty(folder); }
-
 // "frames N fps F first_frame_ms T peak_rss_mb M" and a line end, the figures positive, nothing more.
 bool IsBenchLine(const std::string& text, int frames) {
   if (text.empty() || text.back() != '\n' || text.find('\n') != text.size() - 1) return false;
@@ -102,7 +100,7 @@ TEST(Bench, PrintsItsOneLineOfFiguresAndWritesNothing) {
   const e2e::ProgramRun run = e2e::RunProgram({"--bench", "5"}, working, temporary);
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_TRUE(IsBenchLine(run.output, 5)) << run.output;
-  EXPECT_TRUE(EmptyFolder(working));
+  EXPECT_TRUE(fs::is_empty(working));
   EXPECT_EQ(Inspect(working, temporary).leftBehind, (std::set<std::string>{"song1.xm", "song2.mod", "song3.mod"}));
 }
 
@@ -117,8 +115,8 @@ TEST(Bench, ACountThatIsNotOneIsRefused) {
     EXPECT_EQ(run.errors, "zazodi: --bench needs a whole number from 1 up, not '" + std::string(count) + "' (see --help)\n");
     EXPECT_EQ(run.output, "");
   }
-  EXPECT_TRUE(EmptyFolder(working));
-  EXPECT_TRUE(EmptyFolder(temporary));
+  EXPECT_TRUE(fs::is_empty(working));
+  EXPECT_TRUE(fs::is_empty(temporary));
 }
 
 }  // namespace
