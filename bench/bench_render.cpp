@@ -1,6 +1,9 @@
 // The render benchmark: one frame of the demo's load (render_scene.h) at 596 x 692 through our
 // device with one and with two render threads, and through OSMesa when it is available; prints
-// the milliseconds per frame of each and the ratio of OSMesa's time to ours.
+// the milliseconds per frame of each and the ratio of OSMesa's time to ours. OSMesa's rasterizer
+// runs as many threads as the machine has processors unless LP_NUM_THREADS says otherwise; the
+// benchmark gives it the two our device gets, so that both use the same share of the machine
+// (LP_NUM_THREADS set before the start still holds, and names its row).
 #include <benchmark/benchmark.h>
 
 #include <bit>
@@ -181,7 +184,13 @@ void BM_OsMesaFrame(benchmark::State& state) {
   frame.Render();
   for (auto _ : state) frame.Render();
 }
-BENCHMARK(BM_OsMesaFrame)->Name("osmesa_frame")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Read by OSMesa when its first context is made, so it is set before any benchmark runs.
+void RegisterOsMesaFrame() {
+  setenv("LP_NUM_THREADS", "2", 0);
+  const std::string name = std::string("osmesa_frame/threads/") + std::getenv("LP_NUM_THREADS");
+  benchmark::RegisterBenchmark(name.c_str(), BM_OsMesaFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
 #endif
 
 // Keeps the per-frame time of every run and prints the comparison at the end.
@@ -203,7 +212,9 @@ void PrintSummary() {
   };
   double one = find("device_frame/threads/1"), two = find("device_frame/threads/2"), mesa = find("osmesa_frame");
   std::printf("\nms per frame: device 1 thread %.3f, device 2 threads %.3f", one, two);
-  if (mesa > 0) std::printf(", osmesa %.3f; osmesa / device (2 threads) = %.2f", mesa, two > 0 ? mesa / two : 0.0);
+  if (mesa > 0)
+    std::printf(", osmesa (%s threads) %.3f; osmesa / device (2 threads) = %.2f", std::getenv("LP_NUM_THREADS"), mesa,
+                two > 0 ? mesa / two : 0.0);
   std::printf("\n");
 }
 
@@ -213,6 +224,9 @@ void PrintSummary() {
 int main(int argc, char** argv) {
   win::PrepareProcessHeap();  // as the demo's program does
   benchmark::Initialize(&argc, argv);
+#ifdef ZZ_BENCH_OSMESA
+  bench::RegisterOsMesaFrame();
+#endif
   bench::SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   bench::PrintSummary();
