@@ -31,7 +31,7 @@ struct DepthTarget {
 // One mip level as packed 0xAARRGGBB texels; `keyed` marks texels equal to the source colour key
 // (empty when the surface has none; otherwise followed by three bytes of padding),
 // `unkeyedColumns` tells where in each row the unkeyed texels lie (built when keyed), and
-// `texelPairs` holds the texels again as the 16-pixel filter reads them (see BuildTexelPairs;
+// `texelPairs` holds the texels again as the fused pass reads them (see BuildTexelPairs;
 // the top level of a texture whose sides are powers of two only).
 struct TextureLevel {
   int width = 0, height = 0;

@@ -1,7 +1,8 @@
-// The vectorisable inner loops of the pixel stages, built three times from one source
-// (span_kernels_body.inc): a scalar reference (vectorisation off), SSE2 (the x86-64 baseline) and
-// AVX2 (chosen at run time when the processor has it). All three compute bit-identical results:
-// integer arithmetic, or the same float operations in the same order without contraction.
+// The vectorisable inner loops of the pixel stages, built four times from one source
+// (span_kernels_body.inc): a scalar reference (vectorisation off), SSE2 (the x86-64 baseline),
+// AVX2 and AVX-512 (chosen at run time when the processor has them). All four compute
+// bit-identical results: integer arithmetic, or the same float operations in the same order
+// without contraction.
 // Every kernel but those reading or writing a target row (depthLessEqual, writeMasked32,
 // writeDepth16) works in whole groups of 8 pixels: its arrays must have room for
 // `count` rounded up to a multiple of 8 and hold determinate values there; the pixels past

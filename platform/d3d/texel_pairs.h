@@ -1,4 +1,4 @@
-// A texture level laid out for the 16-pixel filter: each texel beside the one below it, so that
+// A texture level laid out for the fused pass's filter: each texel beside the one below it, so that
 // one 16-byte load reads the four texels a bilinear sample blends.
 #pragma once
 

@@ -176,7 +176,7 @@ HRESULT UploadTexture(ddraw::IDirectDrawSurface7* surface, TextureImage& image) 
     level = next;
   }
   image.levels.resize(count);
-  // Only the 16-pixel filter reads the pairs, and only for sizes that are powers of two.
+  // Only the fused pass reads the pairs, and only for sizes that are powers of two.
   TextureLevel& top = image.levels[0];
   if (std::has_single_bit(static_cast<unsigned>(top.width)) && std::has_single_bit(static_cast<unsigned>(top.height)))
     BuildTexelPairs(top);
