@@ -213,6 +213,14 @@ void ColorStarts(const ColorPlanes& planes, const SpanPosition& s, std::int32_t*
 
 // What the modulated pass takes from the triangle and the draw, the same for all its spans: all
 // but the starts. Leaves the triangle's colour planes in b.colorPlanes.
+// Whether the triangle's specular colour is black at every pixel, as it is for a material without
+// specular: adding it then changes no colour, and the passes without it run faster.
+bool BlackSpecular(const ColorPlanes& planes) {
+  for (int k = 5; k < 8; ++k)
+    if (planes.at0[k] != 0.0f || planes.dx[k] != 0.0f || planes.dy[k] != 0.0f) return false;
+  return true;
+}
+
 void ModulatedTriangle(const DrawContext& c, const TriangleSetup& t, SpanBuffers& b, ModulatedSpan& p) {
   const ColorPlanes& planes = ColorPlanesOf(t, b.colorPlanes);
   for (int k = 0; k < 4; ++k) {
@@ -220,7 +228,7 @@ void ModulatedTriangle(const DrawContext& c, const TriangleSetup& t, SpanBuffers
     p.specular.step[k] = planes.step[4 + k];
   }
   p.specular.start[0] = p.specular.step[0] = 0;
-  p.specularOn = c.state.specular;
+  p.specularOn = c.state.specular && !BlackSpecular(planes);
   p.fogOn = c.state.fog;
   p.fogStep = t.planes[kAttrFog].dx;
   p.fogColor = c.state.fogColor;
