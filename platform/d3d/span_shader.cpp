@@ -177,6 +177,7 @@ const ColorPlanes& ColorPlanesOf(const TriangleSetup& t, ColorPlanes& planes) {
   planes.triangle = &t;
   constexpr int kPlane[8] = {kAttrDiffuseA, kAttrDiffuseR, kAttrDiffuseG, kAttrDiffuseB,
                              -1, kAttrSpecularR, kAttrSpecularG, kAttrSpecularB};
+  planes.blackSpecular = true;
   for (int k = 0; k < 8; ++k) {
     AttributePlane p = kPlane[k] < 0 ? AttributePlane{} : t.planes[kPlane[k]];
     planes.at0[k] = p.at0;
@@ -184,6 +185,8 @@ const ColorPlanes& ColorPlanesOf(const TriangleSetup& t, ColorPlanes& planes) {
     planes.dy[k] = p.dy;
     std::int32_t ignored;
     Channel(p, SpanPosition{}, ignored, planes.step[k]);
+    if (kPlane[k] >= kAttrSpecularR && kPlane[k] <= kAttrSpecularB && (p.at0 != 0.0f || p.dx != 0.0f || p.dy != 0.0f))
+      planes.blackSpecular = false;
   }
   return planes;
 }
@@ -213,14 +216,6 @@ void ColorStarts(const ColorPlanes& planes, const SpanPosition& s, std::int32_t*
 
 // What the modulated pass takes from the triangle and the draw, the same for all its spans: all
 // but the starts. Leaves the triangle's colour planes in b.colorPlanes.
-// Whether the triangle's specular colour is black at every pixel, as it is for a material without
-// specular: adding it then changes no colour, and the passes without it run faster.
-bool BlackSpecular(const ColorPlanes& planes) {
-  for (int k = 5; k < 8; ++k)
-    if (planes.at0[k] != 0.0f || planes.dx[k] != 0.0f || planes.dy[k] != 0.0f) return false;
-  return true;
-}
-
 void ModulatedTriangle(const DrawContext& c, const TriangleSetup& t, SpanBuffers& b, ModulatedSpan& p) {
   const ColorPlanes& planes = ColorPlanesOf(t, b.colorPlanes);
   for (int k = 0; k < 4; ++k) {
@@ -228,7 +223,7 @@ void ModulatedTriangle(const DrawContext& c, const TriangleSetup& t, SpanBuffers
     p.specular.step[k] = planes.step[4 + k];
   }
   p.specular.start[0] = p.specular.step[0] = 0;
-  p.specularOn = c.state.specular && !BlackSpecular(planes);
+  p.specularOn = c.state.specular && !planes.blackSpecular;
   p.fogOn = c.state.fog;
   p.fogStep = t.planes[kAttrFog].dx;
   p.fogColor = c.state.fogColor;

@@ -39,6 +39,9 @@ struct ColorPlanes {
   const TriangleSetup* triangle = nullptr;
   alignas(16) float at0[8], dx[8], dy[8];
   std::int32_t step[8];
+  // Black at every pixel, as for a material without specular: adding it changes no colour, and
+  // the passes without it run faster.
+  bool blackSpecular = false;
 };
 
 // The working arrays of one span (on the stack of the thread that draws it). Value-initialise
