@@ -14,7 +14,8 @@ struct FrameJob {
   std::vector<int> order;
   std::atomic<std::size_t> next{0};
   const ddraw::CopyOut* copyOut = nullptr;
-  std::vector<win::RECT> written;  // by the copy out, per tile
+  std::vector<win::RECT> written;  // by the copy out, per thread
+  std::vector<SharedTilePart> shared;  // per thread, when there are several
 };
 
 // The part of the copy out whose source lies in the tile, once the tile is drawn.
@@ -26,30 +27,48 @@ win::RECT CopyTileOut(const ddraw::CopyOut& copy, const TileRect& tile) {
                          copy.from, copy.options);
 }
 
-// The smallest rectangle holding every non-empty one of `rects`.
+// The smallest rectangle holding `a` and `b`, either of them possibly empty.
+win::RECT Hull(const win::RECT& a, const win::RECT& b) {
+  if (gdi::IsEmpty(a)) return b;
+  if (gdi::IsEmpty(b)) return a;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
 win::RECT Hull(const std::vector<win::RECT>& rects) {
   win::RECT hull{};
-  for (const win::RECT& r : rects) {
-    if (gdi::IsEmpty(r)) continue;
-    hull = gdi::IsEmpty(hull) ? r
-                              : win::RECT{std::min(hull.left, r.left), std::min(hull.top, r.top), std::max(hull.right, r.right),
-                                          std::max(hull.bottom, r.bottom)};
-  }
+  for (const win::RECT& r : rects) hull = Hull(hull, r);
   return hull;
 }
 
-// Tiles cost very different amounts (sky against a tree), so they are handed out as the threads
-// come for them, the costliest first: the threads then finish close together, the cheap tiles at
-// the end filling the gaps.
-void RunFrameJob(void* context, int, int) {
+TileRect PartRect(const RecordedFrame& frame, const TilePart& part) {
+  TileRect rect = frame.Tile(part.tile);
+  rect.y0 = part.y0;
+  rect.y1 = part.y1;
+  return rect;
+}
+
+// Draws `part` on thread `thread`, where the other threads may share it, then makes its copy out.
+void DrawPart(FrameJob& job, TilePart part, int thread, SpanBuffers& buffers) {
+  SharedTilePart* shared = job.shared.empty() ? nullptr : &job.shared[static_cast<std::size_t>(thread)];
+  if (shared) shared->Begin(part);
+  DrawTilePart(*job.frame, part, buffers, job.pass, shared);
+  if (shared) shared->End();
+  if (!job.copyOut) return;
+  win::RECT& written = job.written[static_cast<std::size_t>(thread)];
+  written = Hull(written, CopyTileOut(*job.copyOut, PartRect(*job.frame, part)));
+}
+
+void RunFrameJob(void* context, int thread, int) {
   auto& job = *static_cast<FrameJob*>(context);
   SpanBuffers buffers{};
   for (std::size_t i = job.next.fetch_add(1, std::memory_order_relaxed); i < job.order.size();
        i = job.next.fetch_add(1, std::memory_order_relaxed)) {
     const int tile = job.order[i];
-    DrawTile(*job.frame, tile, buffers, job.pass);
-    if (job.copyOut) job.written[static_cast<std::size_t>(tile)] = CopyTileOut(*job.copyOut, job.frame->Tile(tile));
+    const TileRect rect = job.frame->Tile(tile);
+    DrawPart(job, TilePart{tile, rect.y0, rect.y1, 0}, thread, buffers);
   }
+  if (job.shared.empty()) return;
+  ShareOthersParts(job.shared, thread, [&](const TilePart& part) { DrawPart(job, part, thread, buffers); });
 }
 
 void PrefetchTriangle(const TriangleSetup& t) {
@@ -98,8 +117,9 @@ std::int64_t VisibleShare(const VisibleColumns* visible, const TileRect& rect) {
 
 void RunTiles(const RecordedFrame& frame, FramePass pass, RenderWorkers& workers, FrameCopyOut* copyOut = nullptr) {
   const auto tiles = static_cast<std::size_t>(frame.TileCount());
+  const auto threads = static_cast<std::size_t>(workers.ThreadCount());
   FrameJob job{&frame, pass, std::vector<int>(tiles), {0}, copyOut ? &copyOut->copy : nullptr,
-               std::vector<win::RECT>(copyOut ? tiles : 0)};
+               std::vector<win::RECT>(copyOut ? threads : 0), std::vector<SharedTilePart>(threads > 1 ? threads : 0)};
   std::vector<std::int64_t> costs(job.order.size());
   for (std::size_t i = 0; i < job.order.size(); ++i) {
     job.order[i] = static_cast<int>(i);
@@ -115,18 +135,24 @@ void RunTiles(const RecordedFrame& frame, FramePass pass, RenderWorkers& workers
 
 }  // namespace
 
-void DrawTile(const RecordedFrame& frame, int tile, SpanBuffers& buffers, FramePass pass) {
-  const TileRect rect = frame.Tile(tile);
-  const D3DRECT within{rect.x0, rect.y0, rect.x1, rect.y1};
-  const std::span<const TileItem> items = frame.Items(tile);
+void DrawTilePart(const RecordedFrame& frame, TilePart& part, SpanBuffers& buffers, FramePass pass,
+                  SharedTilePart* shared) {
+  TileRect rect = PartRect(frame, part);
+  const std::span<const TileItem> items = frame.Items(part.tile);
   const VisibleColumns* visible = frame.Visible();
   const SpanFilter filter{visible, pass == FramePass::kPicture};
-  // Whether the tile's hidable triangles have nothing to draw in this pass.
+  // Whether the part's hidable triangles have nothing to draw in this pass. Found for its rows at
+  // the start, it holds for the fewer it may keep.
   const bool idle = visible && (pass == FramePass::kPicture ? TileHidden(visible, rect) : TileShown(visible, rect));
-  for (std::size_t i = 0; i < items.size(); ++i) {
+  for (std::size_t i = part.firstItem; i < items.size(); ++i) {
+    if (shared) {
+      shared->OfferAt(i, part);
+      rect.y1 = part.y1;
+    }
     const TileItem& item = items[i];
     if (item.triangle == kClearItem) {
-      if (pass == FramePass::kPicture) ClearTile(frame, frame.Clear(item.index), within, visible);
+      if (pass == FramePass::kPicture)
+        ClearTile(frame, frame.Clear(item.index), D3DRECT{rect.x0, rect.y0, rect.x1, rect.y1}, visible);
       continue;
     }
     if (item.triangle == kCopyItem) {

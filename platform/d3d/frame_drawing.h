@@ -1,9 +1,10 @@
 // Filling in a recorded frame: the render threads take its tiles one after another, each tile
-// whole, until none is left.
+// whole, until none is left; then they share the rows of the last ones (tile_sharing.h).
 #pragma once
 
 #include "platform/d3d/recorded_frame.h"
 #include "platform/d3d/render_workers.h"
+#include "platform/d3d/tile_sharing.h"
 #include "platform/ddraw/pending_drawing.h"
 
 namespace d3d {
@@ -28,7 +29,10 @@ void DrawOwedDepth(const RecordedFrame& frame, RenderWorkers& workers);
 // What a pass over a tile draws: the frame as it shows, or only the depth owed under its copies.
 enum class FramePass { kPicture, kOwedDepth };
 
-// Draws one tile's clears, triangles and copies in their order.
-void DrawTile(const RecordedFrame& frame, int tile, SpanBuffers& buffers, FramePass pass = FramePass::kPicture);
+// Draws the clears, triangles and copies of a part of a tile in their order. With `shared`, whose
+// Begin(part) came first, another thread may take over the lower rows on the way: `part` is then
+// left with the rows drawn here.
+void DrawTilePart(const RecordedFrame& frame, TilePart& part, SpanBuffers& buffers, FramePass pass = FramePass::kPicture,
+                  SharedTilePart* shared = nullptr);
 
 }  // namespace d3d
