@@ -58,6 +58,9 @@ void DrawPart(FrameJob& job, TilePart part, int thread, SpanBuffers& buffers) {
   written = Hull(written, CopyTileOut(*job.copyOut, PartRect(*job.frame, part)));
 }
 
+// Tiles cost very different amounts (sky against a tree), so they are handed out as the threads
+// come for them, the costliest first; a thread that finds none left shares the rows of those
+// still being drawn. The threads then finish close together.
 void RunFrameJob(void* context, int thread, int) {
   auto& job = *static_cast<FrameJob*>(context);
   SpanBuffers buffers{};

@@ -25,8 +25,6 @@ void SharedTilePart::Begin(const TilePart& part) {
 }
 
 void SharedTilePart::Give(std::size_t item, TilePart& part) {
-  // Ordered after the last asker's read of given_: its release heads the sequence the ask joined.
-  std::atomic_thread_fence(std::memory_order_acquire);
   const int rows = part.Rows();
   if (rows < 2 * kMinSharedRows) {
     given_ = {tile_, part.y1, part.y1, item};

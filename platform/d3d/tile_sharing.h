@@ -39,7 +39,9 @@ class alignas(64) SharedTilePart {
   // Before the part's item `item`: when another thread asked, gives it the lower half of the
   // rows left from `item` on (or nothing, when too few are left) and shrinks `part` to the rest.
   void OfferAt(std::size_t item, TilePart& part) {
-    if (state_.load(std::memory_order_relaxed) == kAsked) Give(item, part);
+    // Acquiring: the write of the part given comes after the last asker's read of the one before
+    // (its release heads the sequence that the ask joined).
+    if (state_.load(std::memory_order_acquire) == kAsked) Give(item, part);
   }
   // The part is drawn; an ask that came too late receives nothing. Waits until the thread given
   // a part has read it.

@@ -54,18 +54,21 @@ TEST(TileSharing, AnAskGetsTheLowerRowsFromTheNextItemOn) {
   constexpr std::size_t kItems = 10;
   RowLog log(64);
   SharedTilePart owner, helper;
-  std::atomic<bool> asked{false};
+  std::atomic<bool> held{false}, asked{false};
   TilePart received;
   std::thread other([&] {
-    while (owner.RowsLeft() == 0) std::this_thread::yield();
-    ASSERT_TRUE(owner.TryAsk());
+    while (!held) std::this_thread::yield();
+    const bool askedInTime = owner.TryAsk();
+    EXPECT_TRUE(askedInTime);
     asked = true;
+    if (!askedInTime) return;
     received = owner.Receive();
     DrawItems(helper, received, kItems, 1, log, [](std::size_t) {});
   });
   DrawItems(owner, TilePart{7, 0, 64, 0}, kItems, 0, log, [&](std::size_t i) {
-    if (i == 3)
-      while (!asked) std::this_thread::yield();
+    if (i != 3) return;
+    held = true;
+    while (!asked) std::this_thread::yield();
   });
   other.join();
 
@@ -93,17 +96,19 @@ TEST(TileSharing, NothingIsGivenWhenTooLittleIsLeft) {
   for (const Case& c : {Case{"rows below two halves", 2 * kMinSharedRows - 1, 1}, Case{"during the last item", 64, kItems - 1}}) {
     RowLog log(64);
     SharedTilePart owner;
-    std::atomic<bool> asked{false};
+    std::atomic<bool> held{false}, asked{false};
     TilePart received{0, -1, -1, 0};
     std::thread other([&] {
-      while (owner.RowsLeft() == 0) std::this_thread::yield();
-      ASSERT_TRUE(owner.TryAsk());
+      while (!held) std::this_thread::yield();
+      const bool askedInTime = owner.TryAsk();
+      EXPECT_TRUE(askedInTime);
       asked = true;
-      received = owner.Receive();
+      if (askedInTime) received = owner.Receive();
     });
     DrawItems(owner, TilePart{0, 0, c.rows, 0}, kItems, 0, log, [&](std::size_t i) {
-      if (i == c.askedDuring)
-        while (!asked) std::this_thread::yield();
+      if (i != c.askedDuring) return;
+      held = true;
+      while (!asked) std::this_thread::yield();
     });
     other.join();
     EXPECT_EQ(received.Rows(), 0) << c.name;
