@@ -44,8 +44,8 @@ void SharedTilePart::End() {
     if (state == kDrawing && state_.compare_exchange_strong(state, kIdle, std::memory_order_acq_rel)) return;
     if (state == kAsked) {
       // Past the last item there is nothing left to give.
-      TilePart none{tile_, 0, 0, 0};
-      Give(0, none);
+      given_ = {tile_, 0, 0, 0};
+      state_.store(kGiven, std::memory_order_release);
       continue;
     }
     if (state == kGiven) WaitFor([this] { return state_.load(std::memory_order_acquire) != kGiven; });
