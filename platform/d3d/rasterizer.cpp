@@ -74,6 +74,15 @@ class FusedSpans {
     }
   }
 
+  // The row's pixels first .. last (counted from the triangle's minX, first <= last) of a
+  // triangle drawn without a filter: the common case, kept free of what the rows of others need.
+  void AddPlainRow(int y, int first, int last) {
+    for (int x = first; x <= last; x += kSpanMax) {
+      spans_[count_++] = {t_.minX + x, y, std::min(kSpanMax, last - x + 1)};
+      if (count_ == kBatch) ShadeFusedRows(context_, t_, spans_, std::exchange(count_, 0), buffers_);
+    }
+  }
+
   // Draws the spans still held.
   void Finish() {
     if (count_ > 0) ShadeFusedRows(context_, t_, spans_, std::exchange(count_, 0), buffers_);
@@ -107,6 +116,14 @@ void ForRowsShown(const DrawContext& context, const TriangleSetup& t, int first,
 void RasterizeFusedRows(const DrawContext& context, const TriangleSetup& t, int first, int last, const RowExtent* extents,
                         std::int64_t left, std::int64_t right, const SpanFilter* filter, SpanBuffers& buffers) {
   FusedSpans spans(context, t, filter, buffers);
+  if (!filter && !context.state.colorKey) {
+    // Within the tile's columns, extents fit an int.
+    for (int y = first; y <= last; ++y) {
+      const std::int64_t from = std::max(extents[y - first].first, left), to = std::min(extents[y - first].last, right);
+      if (from <= to) spans.AddPlainRow(y, static_cast<int>(from), static_cast<int>(to));
+    }
+    return spans.Finish();
+  }
   if (!context.keysFromKernels) {
     ForRowsShown(context, t, first, last, extents, left, right, filter, [&spans](const SpanPosition& row) { spans.AddRow(row); });
     return spans.Finish();
