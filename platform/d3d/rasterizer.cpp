@@ -69,18 +69,14 @@ class FusedSpans {
     for (int x = row.x; x < row.x + row.count; x += kSpanMax) {
       const int n = std::min(kSpanMax, row.x + row.count - x);
       if (filter_ && !filter_->Draws(row.y, x, n)) continue;
-      spans_[count_++] = {x, row.y, n};
-      if (count_ == kBatch) ShadeFusedRows(context_, t_, spans_, std::exchange(count_, 0), buffers_);
+      Add({x, row.y, n});
     }
   }
 
   // The row's pixels first .. last (counted from the triangle's minX, first <= last) of a
   // triangle drawn without a filter: the common case, kept free of what the rows of others need.
   void AddPlainRow(int y, int first, int last) {
-    for (int x = first; x <= last; x += kSpanMax) {
-      spans_[count_++] = {t_.minX + x, y, std::min(kSpanMax, last - x + 1)};
-      if (count_ == kBatch) ShadeFusedRows(context_, t_, spans_, std::exchange(count_, 0), buffers_);
-    }
+    for (int x = first; x <= last; x += kSpanMax) Add({t_.minX + x, y, std::min(kSpanMax, last - x + 1)});
   }
 
   // Draws the spans still held.
@@ -89,6 +85,11 @@ class FusedSpans {
   }
 
  private:
+  void Add(const FusedRowSpan& span) {
+    spans_[count_++] = span;
+    if (count_ == kBatch) ShadeFusedRows(context_, t_, spans_, std::exchange(count_, 0), buffers_);
+  }
+
   static constexpr int kBatch = 256;
   const DrawContext& context_;
   const TriangleSetup& t_;
