@@ -1,7 +1,10 @@
 // Clipping, viewport mapping and culling of the clip stage (see clip_stage.h).
 #include "platform/d3d/clip_stage.h"
 
+#include <algorithm>
 #include <array>
+
+#include "platform/d3d/write_prefetch.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -128,6 +131,19 @@ void EmitUnclipped(const ClipStageState& state, const ClipVertex& a, const ClipV
   EmitTriangle(state, screen[0], screen[1], screen[2], out);
 }
 
+// The setups of the next few triangles, asked for while this one is made (write_prefetch.h):
+// their lines were last read by the render threads that drew the frame before. `asked` is where
+// those asked for end; returns where they end now.
+constexpr std::size_t kSetupsAhead = 6;
+
+std::size_t AskForSetupsAhead(const std::vector<TriangleSetup>& out, std::size_t asked) {
+  asked = std::max(asked, out.size());
+  const std::size_t until = std::min(out.capacity(), out.size() + kSetupsAhead);
+  if (asked >= until) return asked;
+  PrefetchBytesForWrite(out.data() + asked, (until - asked) * sizeof(TriangleSetup));
+  return until;
+}
+
 }  // namespace
 
 // One bit per plane in PlaneDistance's order. Where SSE is at hand the distances are taken four
@@ -155,7 +171,10 @@ void ClipTriangle(const ClipStageState& state, const ClipVertex& a, const ClipVe
 
 void ClipTriangles(const ClipStageState& state, const ClipVertex* vertices, const std::uint8_t* codes,
                    const std::uint16_t* indices, std::uint32_t first, std::uint32_t end, std::vector<TriangleSetup>& out) {
+  const bool prefetch = CanPrefetchForWrite();
+  std::size_t asked = out.size();
   for (std::uint32_t t = first; t < end; ++t) {
+    if (prefetch) asked = AskForSetupsAhead(out, asked);
     const std::uint32_t i = 3 * t;
     const std::uint32_t a = indices ? indices[i] : i, b = indices ? indices[i + 1] : i + 1, c = indices ? indices[i + 2] : i + 2;
     ClipTriangle(state, vertices[a], vertices[b], vertices[c], codes[a], codes[b], codes[c], out);

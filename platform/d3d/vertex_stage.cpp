@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/d3d/clip_stage.h"
+#include "platform/d3d/write_prefetch.h"
 
 namespace d3d {
 namespace {
@@ -157,6 +158,15 @@ void LightOneVertex(const VertexStageState& s, const D3DVERTEX& v, ClipVertex& o
   LightVertex(s, EyePosition(s, v), normal, o);
 }
 
+// The vertices four groups of four past `done`, asked for while these are placed or lit
+// (write_prefetch.h): the threads take the chunks of vertices as they come, so the other thread
+// often wrote or read them last.
+constexpr int kVerticesAhead = 16;
+
+void AskForVerticesAhead(const ClipVertex* out, int done, int count) {
+  if (done + kVerticesAhead + 4 <= count) PrefetchBytesForWrite(out + done + kVerticesAhead, 4 * sizeof(ClipVertex));
+}
+
 }  // namespace
 
 D3DMATRIX MultiplyMatrices(const D3DMATRIX& a, const D3DMATRIX& b) {
@@ -208,8 +218,13 @@ void ProcessVerticesScalar(const VertexStageState& s, const D3DVERTEX* in, int c
 
 void PlaceVertices(const VertexStageState& s, const D3DVERTEX* in, int count, ClipVertex* out, std::uint8_t* codes) {
   int done = 0;
-  if (TakesFourAtATime(s))
-    for (; done + 4 <= count; done += 4) PlaceFourVertices(s, in + done, out + done, codes + done);
+  const bool prefetch = CanPrefetchForWrite();
+  if (TakesFourAtATime(s)) {
+    for (; done + 4 <= count; done += 4) {
+      if (prefetch) AskForVerticesAhead(out, done, count);
+      PlaceFourVertices(s, in + done, out + done, codes + done);
+    }
+  }
   for (; done < count; ++done) {
     PlaceVertex(s, in[done], out[done]);
     codes[done] = static_cast<std::uint8_t>(OutCode(out[done]));
@@ -220,11 +235,14 @@ void LightWantedVertices(const VertexStageState& s, const D3DVERTEX* in, int cou
                          ClipVertex* out) {
   if (!s.lighting) return;
   int done = 0;
+  const bool prefetch = CanPrefetchForWrite();
   if (TakesFourAtATime(s)) {
     for (; done + 4 <= count; done += 4) {
       std::uint32_t four;
       std::memcpy(&four, wanted + done, sizeof(four));
-      if (four != 0) LightFourVertices(s, in + done, out + done);
+      if (four == 0) continue;
+      if (prefetch) AskForVerticesAhead(out, done, count);
+      LightFourVertices(s, in + done, out + done);
     }
   }
   for (; done < count; ++done)
