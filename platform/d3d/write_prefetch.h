@@ -13,8 +13,9 @@ namespace d3d {
 // Whether the processor has PREFETCHW; without it the hints below must not be given.
 bool CanPrefetchForWrite();
 
-// A hint for the line holding `address`, which may lie past the end of an array: a prefetch never
-// faults, and the address is passed as a number, never dereferenced.
+// A hint for the line holding `address`. The address is passed as a number and never
+// dereferenced: PrefetchBytesForWrite asks from the start of the first line, which may lie before
+// the object, and a prefetch never faults.
 inline void PrefetchForWrite(std::uintptr_t address) {
 #if defined(__x86_64__) || defined(__i386__)
   __asm__ volatile("prefetchw (%0)" : : "r"(address));
