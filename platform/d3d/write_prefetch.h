@@ -11,7 +11,13 @@
 namespace d3d {
 
 // Whether the processor has PREFETCHW; without it the hints below must not be given.
-bool CanPrefetchForWrite();
+inline bool CanPrefetchForWrite() {
+#if defined(__x86_64__) || defined(__i386__)
+  return __builtin_cpu_supports("prfchw");
+#else
+  return true;
+#endif
+}
 
 // A hint for the line holding `address`. The address is passed as a number and never
 // dereferenced: PrefetchBytesForWrite asks from the start of the first line, which may lie before
