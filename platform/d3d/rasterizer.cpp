@@ -51,8 +51,8 @@ bool HiddenRow(const DrawContext& context, const TriangleSetup& t, const SpanPos
   const AttributePlane& z = t.planes[kAttrZ];
   const float start = z.At(row.relX, row.relY), end = start + z.dx * static_cast<float>(row.count - 1);
   if (!(start >= -2.0f && start <= 2.0f && end >= -2.0f && end <= 2.0f)) return false;
-  auto stored = [](float d) { return static_cast<int>(std::clamp(d, 0.0f, 1.0f) * 65535.0f + 0.5f); };
-  const int nearest = std::min(stored(start), stored(end));
+  // The stored value of the nearer end: storing keeps the order of depths.
+  const int nearest = static_cast<int>(std::clamp(std::min(start, end), 0.0f, 1.0f) * 65535.0f + 0.5f);
   if (nearest <= 1) return false;
   const auto* depth = reinterpret_cast<const std::uint16_t*>(context.depth.bits + static_cast<std::ptrdiff_t>(row.y) * context.depth.pitch);
   return !AnyDepthAtLeast(depth + row.x, row.count, nearest - 1);
