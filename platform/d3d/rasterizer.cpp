@@ -21,6 +21,11 @@ SpanPosition RowPosition(const TriangleSetup& t, int y, std::int64_t first, std:
   return row;
 }
 
+// A row's extent within the tile's columns left .. right; empty when first > last.
+RowExtent WithinColumns(const RowExtent& extent, std::int64_t left, std::int64_t right) {
+  return {std::max(extent.first, left), std::min(extent.last, right)};
+}
+
 // Whether a filter that draws only visible spans leaves out the whole row.
 bool RowHidden(const SpanFilter* filter, const SpanPosition& row) {
   if (!filter || !filter->visible) return false;
@@ -104,9 +109,9 @@ template <class Row>
 void ForRowsShown(const DrawContext& context, const TriangleSetup& t, int first, int last, const RowExtent* extents,
                   std::int64_t left, std::int64_t right, const SpanFilter* filter, Row row) {
   for (int y = first; y <= last; ++y) {
-    const std::int64_t from = std::max(extents[y - first].first, left), to = std::min(extents[y - first].last, right);
-    if (from > to) continue;
-    const SpanPosition position = RowPosition(t, y, from, to);
+    const RowExtent shown = WithinColumns(extents[y - first], left, right);
+    if (shown.first > shown.last) continue;
+    const SpanPosition position = RowPosition(t, y, shown.first, shown.last);
     if (RowHidden(filter, position)) continue;
     // A keyed sprite's hidden rows need no key test.
     if (context.state.colorKey && context.state.depthTest && HiddenRow(context, t, position)) continue;
@@ -120,8 +125,8 @@ void RasterizeFusedRows(const DrawContext& context, const TriangleSetup& t, int 
   if (!filter && !context.state.colorKey) {
     // Within the tile's columns, extents fit an int.
     for (int y = first; y <= last; ++y) {
-      const std::int64_t from = std::max(extents[y - first].first, left), to = std::min(extents[y - first].last, right);
-      if (from <= to) spans.AddPlainRow(y, static_cast<int>(from), static_cast<int>(to));
+      const RowExtent shown = WithinColumns(extents[y - first], left, right);
+      if (shown.first <= shown.last) spans.AddPlainRow(y, static_cast<int>(shown.first), static_cast<int>(shown.last));
     }
     return spans.Finish();
   }
@@ -155,12 +160,7 @@ void RasterizeTriangleInTile(const DrawContext& context, const TriangleSetup& t,
   const std::int64_t left = tile.x0 - t.minX, right = tile.x1 - 1 - t.minX;
   if (context.fused && context.kernels->drawFusedRows)
     return RasterizeFusedRows(context, t, first, last, extents, left, right, filter, buffers);
-  for (int y = first; y <= last; ++y) {
-    RowExtent extent = extents[y - first];
-    extent.first = std::max(extent.first, left);
-    extent.last = std::min(extent.last, right);
-    RasterizeRow(context, t, y, extent, filter, buffers);
-  }
+  for (int y = first; y <= last; ++y) RasterizeRow(context, t, y, WithinColumns(extents[y - first], left, right), filter, buffers);
 }
 
 }  // namespace d3d
